@@ -1,0 +1,58 @@
+# Two commands set up everything on a fresh Debian 12 machine:
+#   make run    install what is missing, build, start Quib
+#   make test   install what is missing, build, run every test
+.PHONY: deps configure build run test test-label bench fuzz asan lint package clean
+
+# Every Debian package the project needs, in one place.
+PACKAGES := cmake ninja-build g++ make pkg-config \
+	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	clang-14 libclang-rt-14-dev clang-tidy \
+	xvfb xauth xdotool imagemagick faketime x11-utils \
+	fonts-ipafont-gothic desktop-file-utils dpkg-dev
+
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+	fi
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+# make test-label LABEL=core   (core, chart, gui, e2e)
+test-label: build
+	@ctest --preset $(PRESET) -j $(JOBS) -L '^$(LABEL)$$'
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Quib needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set."; exit 1; \
+	fi
+	@./build/$(PRESET)/src/quib
+
+bench: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
+	@./build/release/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	@mkdir -p fuzz/corpus-work
+	@./build/fuzz/fuzz/fuzz_birthfile -max_total_time=$${FUZZ_SECONDS:-30} -max_len=256 fuzz/corpus-work fuzz/corpus
+
+clean:
+	rm -rf build

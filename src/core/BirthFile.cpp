@@ -1,0 +1,230 @@
+#include "BirthFile.h"
+
+#include "DateUtils.h"
+#include "YMD.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Magnitudes above this can never fit; stop growing so the accumulator cannot overflow.
+constexpr std::int64_t kMagnitudeCap = std::int64_t{1} << 32;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+} // namespace
+
+bool ThreeIntScanner::Step(char c) {
+    switch (St) {
+    case State::Space:
+        if (IsCSpace(c))
+            return true;
+        if (c == '+' || c == '-') {
+            Negative = c == '-';
+            Value = 0;
+            St = State::Sign;
+            return true;
+        }
+        if (IsDigit(c)) {
+            Negative = false;
+            Value = c - '0';
+            St = State::Digits;
+            return true;
+        }
+        Result.Count = Index; // matching failure
+        St = State::Done;
+        return false;
+    case State::Sign:
+        if (IsDigit(c)) {
+            Value = c - '0';
+            St = State::Digits;
+            return true;
+        }
+        Result.Count = Index; // a sign alone is no number
+        St = State::Done;
+        return false;
+    case State::Digits:
+        if (IsDigit(c)) {
+            if (Value < kMagnitudeCap)
+                Value = Value * 10 + (c - '0');
+            return true;
+        }
+        EndNumber();
+        if (St == State::Done)
+            return false;
+        return Step(c); // the character that ended the number starts the next field
+    case State::Done:
+        return false;
+    }
+    return false;
+}
+
+void ThreeIntScanner::EndNumber() {
+    const std::int64_t v = Negative ? -Value : Value;
+    if (v < INT32_MIN || v > INT32_MAX)
+        Result.Overflow = true;
+    Result.Values[Index] = static_cast<std::int32_t>(Result.Overflow ? 0 : v);
+    ++Index;
+    Result.Count = Index;
+    St = Index == 3 ? State::Done : State::Space;
+}
+
+bool ThreeIntScanner::Feed(std::string_view chunk) {
+    for (char c : chunk) {
+        if (!Step(c))
+            return false;
+    }
+    return St != State::Done;
+}
+
+ScanResult ThreeIntScanner::Finish() {
+    switch (St) {
+    case State::Space:
+        // End of input while looking for a number: scanf reports EOF only before the first one.
+        Result.Count = Index == 0 ? -1 : Index;
+        break;
+    case State::Sign:
+        Result.Count = Index;
+        break;
+    case State::Digits:
+        EndNumber();
+        break;
+    case State::Done:
+        break;
+    }
+    St = State::Done;
+    return Result;
+}
+
+ScanResult ScanThreeInts(std::string_view text) {
+    ThreeIntScanner scanner;
+    scanner.Feed(text);
+    return scanner.Finish();
+}
+
+namespace {
+void StoreBirthDate(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
+    BirthDate.SetDate(y, m, d);
+    SavedBirthDate.SetDate(y, m, d);
+}
+
+void Fallback(const char* message, const MessageSink& show) {
+    if (show)
+        show(message);
+    StoreBirthDate(kFallbackYear, kFallbackMonth, kFallbackDay);
+}
+
+// Opens only regular files: a directory or a device counts as a file that cannot be opened.
+FilePtr OpenForReading(const std::string& fileName) {
+    if (fileName.empty())
+        return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(fileName), ec) || ec)
+        return nullptr;
+    return FilePtr(std::fopen(fileName.c_str(), "r"));
+}
+} // namespace
+
+void ReadBirthFile(const std::string& fileName, const MessageSink& show) {
+    FilePtr file = OpenForReading(fileName);
+    if (!file) {
+        Fallback(kBirthFileMissingMessage, show);
+        return;
+    }
+    ThreeIntScanner scanner;
+    char buffer[4096];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n == 0 || !scanner.Feed(std::string_view(buffer, n)))
+            break;
+    }
+    file.reset();
+    const ScanResult r = scanner.Finish();
+    if (r.Count == 3 && !r.Overflow && IsValidDate(r.Values[0], r.Values[1], r.Values[2])) {
+        StoreBirthDate(static_cast<std::uint16_t>(r.Values[0]),
+                       static_cast<std::uint16_t>(r.Values[1]),
+                       static_cast<std::uint16_t>(r.Values[2]));
+        return;
+    }
+    Fallback(kBirthFileImproperMessage, show);
+}
+
+namespace {
+#ifndef _WIN32
+// Writes all bytes to fd, retrying on short writes and interruptions.
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Permissions for the new file: those of the file it replaces, else the usual default.
+mode_t ModeFor(const std::string& fileName) {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+#endif
+} // namespace
+
+bool WriteBirthFile(const std::string& fileName, std::uint16_t year, std::uint16_t month,
+                    std::uint16_t day) {
+    if (fileName.empty())
+        return false;
+    const std::string bytes =
+        std::to_string(year) + ' ' + std::to_string(month) + ' ' + std::to_string(day) + ' ';
+#ifdef _WIN32
+    const std::string temp = fileName + ".tmp";
+    FilePtr out(std::fopen(temp.c_str(), "wb"));
+    if (!out)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+              std::fflush(out.get()) == 0;
+    ok = std::fclose(out.release()) == 0 && ok;
+    ok = ok && MoveFileExA(temp.c_str(), fileName.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+#else
+    std::string temp = fileName + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, ModeFor(fileName)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), fileName.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+#endif
+}
