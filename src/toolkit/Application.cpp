@@ -1,0 +1,227 @@
+#include "Application.h"
+
+#include "Exceptions.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+BoxInterceptor& Interceptor() {
+    static BoxInterceptor interceptor;
+    return interceptor;
+}
+
+// Ends the message loop once the main window has really closed. exit() rather than quit():
+// quit() would first ask every other window to close.
+class MainCloseWatcher : public QObject {
+public:
+    explicit MainCloseWatcher(QWidget* form) : QObject(form), Form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == Form && event->type() == QEvent::Close) {
+            QWidget* form = Form;
+            QMetaObject::invokeMethod(
+                qApp,
+                [form] {
+                    if (!form->isVisible())
+                        QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* Form;
+};
+
+// The plain message box: no icon, one "OK" that is both default and escape button, the text
+// wrapped at half the screen's width, centred on the screen.
+class PlainMessageBox : public QDialog {
+public:
+    PlainMessageBox(const QString& caption, const QString& text) {
+        setWindowTitle(caption);
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setWindowModality(Qt::ApplicationModal);
+
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Message"));
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        const int limit = ScreenRect().width() / 2;
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest > limit) {
+            label->setWordWrap(true);
+            label->setFixedWidth(limit);
+        }
+
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(ok);
+        buttons->addStretch();
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->setContentsMargins(16, 16, 16, 12);
+        layout->setSpacing(14);
+        layout->addWidget(label);
+        layout->addLayout(buttons);
+
+        adjustSize();
+        move(CentredPosition(WindowOuterSize(this), ScreenRect()));
+    }
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : Qt(argc, argv) {
+    // Only the main window's closing ends the program; an open About box must not keep it alive.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetTitle(const QString& title) {
+    AppTitle = title;
+    // Not the display name: Qt would append it to every window's caption.
+    QCoreApplication::setApplicationName(title);
+}
+
+void TApplication::Register(QWidget* form) {
+    if (Main)
+        return;
+    Main = form;
+    form->installEventFilter(new MainCloseWatcher(form));
+}
+
+int TApplication::Run() {
+    if (Main)
+        Main->show();
+    QApplication::exec();
+    return 0;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const QString text = ErrorDisplayText(QString::fromUtf8(error.what()));
+    if (const BoxInterceptor& intercept = Interceptor()) {
+        intercept({ShownBox::Kind::Error, AppTitle, text});
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TApplication::ShowMessage(const QString& text) {
+    if (const BoxInterceptor& intercept = Interceptor()) {
+        intercept({ShownBox::Kind::Plain, AppTitle, text});
+        return;
+    }
+    PlainMessageBox box(AppTitle, text);
+    box.exec();
+}
+
+void TApplication::Beep() {
+    if (const BoxInterceptor& intercept = Interceptor()) {
+        intercept({ShownBox::Kind::Beep, QString(), QString()});
+        return;
+    }
+    QApplication::beep();
+}
+
+void TApplication::SetBoxInterceptor(BoxInterceptor interceptor) {
+    Interceptor() = std::move(interceptor);
+}
+
+QString ErrorDisplayText(const QString& message) {
+    if (message.isEmpty() || message.back().unicode() <= u'.')
+        return message;
+    return message + QLatin1Char('.');
+}
+
+void ShowMessage(const QString& text) {
+    if (Application)
+        Application->ShowMessage(text);
+}
+
+void ShowMessage(const std::string& utf8) { ShowMessage(QString::fromStdString(utf8)); }
+
+void MessageBeep() {
+    if (Application)
+        Application->Beep();
+}
+
+const char* const kUnknownErrorMessage = "予期しないエラーが発生しました";
+
+void HandleEventError(std::exception_ptr error) noexcept {
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            if (!Application)
+                throw;
+            Application->ShowException(e);
+        } catch (...) {
+            const Exception unknown(kUnknownErrorMessage);
+            if (!Application)
+                throw unknown;
+            Application->ShowException(unknown);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quib: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "quib: %s\n", kUnknownErrorMessage);
+    }
+}
+
+QRect ScreenRect() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->geometry();
+    return QRect(0, 0, 640, 480);
+}
+
+QSize WindowOuterSize(const QWidget* window) {
+    if (window->isVisible())
+        return window->frameGeometry().size();
+    // Not yet framed by the window manager: assume the frame the main window has.
+    QSize frame(0, 0);
+    if (Application && Application->MainForm() && Application->MainForm()->isVisible()) {
+        const QWidget* main = Application->MainForm();
+        frame = main->frameGeometry().size() - main->geometry().size();
+    }
+    return window->size() + frame;
+}
+
+QPoint CentredPosition(const QSize& outer, const QRect& over) {
+    const int left = over.left() + (over.width() - outer.width()) / 2;
+    const int top = over.top() + (over.height() - outer.height()) / 2;
+    return QPoint(std::max(left, 0), std::max(top, 0));
+}

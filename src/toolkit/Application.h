@@ -2,6 +2,9 @@
 // The application object: title, window creation, message loop, the error display,
 // the plain message box, the beep, and the guard every event handler runs through.
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <exception>
@@ -66,6 +69,13 @@ extern TApplication* Application;
 // The text the error display shows: "." is appended unless the message is empty or its last
 // character is an ASCII character up to "." itself.
 QString ErrorDisplayText(const QString& message);
+
+// Window placement: the primary screen's rectangle, a window's outer size including its frame
+// (estimated from the main window's frame before the window has been shown), and the top-left
+// corner that centres a window of that outer size over a rectangle, raised to 0 if negative.
+QRect ScreenRect();
+QSize WindowOuterSize(const QWidget* window);
+QPoint CentredPosition(const QSize& outer, const QRect& over);
 
 // Shorthands for the program's own messages.
 void ShowMessage(const QString& text);
