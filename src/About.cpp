@@ -1,0 +1,88 @@
+#include "About.h"
+
+#include "Application.h"
+#include "Fonts.h"
+#include "ui_About.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+TAboutBox* AboutBox = nullptr;
+
+// The resource lives in a static library, where nothing else would pull its registration in.
+// Outside any namespace: the registration function is declared where it is used.
+static void LoadResources() {
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(quib);
+        return true;
+    }();
+    static_cast<void>(loaded);
+}
+
+namespace {
+// Labels fit their text, as wide as it is and at least the designed height.
+void FitToText(QLabel* label) {
+    const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+    label->resize(text.width(), std::max(label->height(), text.height()));
+}
+} // namespace
+
+QPixmap QuibIconPixmap() {
+    LoadResources();
+    return QPixmap(QStringLiteral(":/quib.xpm"));
+}
+
+QIcon QuibIcon() { return QIcon(QuibIconPixmap()); }
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<Ui::TAboutBox>()) {
+    Form->setupUi(this);
+    Panel1 = Form->Panel1;
+    ProgramIcon = Form->ProgramIcon;
+    ProductName = Form->ProductName;
+    Version = Form->Version;
+    OKButton = Form->OKButton;
+
+    setFont(MsPGothicFont());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(298, 213);
+    CloseOnAltF4(this);
+
+    // Shown at its own size in the top-left corner of the slightly larger image box.
+    ProgramIcon->setPixmap(QuibIconPixmap());
+    FitToText(ProductName);
+    FitToText(Version);
+
+    connect(OKButton, &QPushButton::clicked, this, Guarded([this] { OKButtonClick(OKButton); }));
+    OKButton->setFocus();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::OKButtonClick(QObject* Sender) {
+    static_cast<void>(Sender);
+    close();
+}
+
+void TAboutBox::ShowModeless() {
+    if (isVisible())
+        return;
+    if (!Placed) {
+        move(CentredPosition(WindowOuterSize(this), ScreenRect()));
+        Placed = true;
+    }
+    show();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    // No cancel button: Escape leaves the box open. Enter still reaches the default button.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,160 @@
+#include "Unit3.h"
+
+#include "Application.h"
+#include "DateUtils.h"
+#include "Exceptions.h"
+#include "Fonts.h"
+#include "StrUtils.h"
+#include "YMD.h"
+#include "ui_Unit3.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmYMDChange* frmYMDChange = nullptr;
+
+// Constant-initialised, so zero before any code of the program runs.
+std::uint16_t InitialYear = 0;
+std::uint16_t InitialMonth = 0;
+std::uint16_t InitialDay = 0;
+
+TfrmYMDChange::TfrmYMDChange(QWidget* parent)
+    : QDialog(parent), Form(std::make_unique<Ui::TfrmYMDChange>()) {
+    Form->setupUi(this);
+    btnOK = Form->btnOK;
+    edtY = Form->edtY;
+    edtM = Form->edtM;
+    edtD = Form->edtD;
+    updY = Form->updY;
+    updM = Form->updM;
+    updD = Form->updD;
+    btnCancel = Form->btnCancel;
+
+    // A form file holds one family only; the fallbacks matter where the Windows face is missing.
+    setFont(MsPGothicFont());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(237, 153);
+    CloseOnAltF4(this);
+
+    updY->Associate(edtY);
+    updM->Associate(edtM);
+    updD->Associate(edtD);
+    updY->OnChangingEx = [this](QObject* sender, bool& allow, qint16 value, UpDownDirection dir) {
+        updYChangingEx(sender, allow, value, dir);
+    };
+    updM->OnChangingEx = [this](QObject* sender, bool& allow, qint16 value, UpDownDirection dir) {
+        updMChangingEx(sender, allow, value, dir);
+    };
+    connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKlClick(btnOK); }));
+    connect(btnCancel, &QPushButton::clicked, this,
+            Guarded([this] { btnCancelClick(btnCancel); }));
+
+    btnOK->setFocus();
+}
+
+TfrmYMDChange::~TfrmYMDChange() = default;
+
+void TfrmYMDChange::Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime InitialDate) {
+    static_cast<void>(MinDate);
+    // Text left in the day box by an earlier use would make the handlers below fail before the
+    // dialog could open, leaving the user no way to correct it.
+    try {
+        StrToInt(edtD->text().toStdString());
+    } catch (const EConvertError&) {
+        edtD->setText(QString::number(updD->Position()));
+    }
+
+    std::uint16_t maxYear = 0;
+    std::uint16_t maxMonth = 0;
+    std::uint16_t maxDay = 0;
+    DecodeDate(MaxDate, maxYear, maxMonth, maxDay);
+    updY->SetMax(maxYear);
+
+    DecodeDate(InitialDate, InitialYear, InitialMonth, InitialDay);
+    updY->SetPosition(InitialYear);
+    updM->SetPosition(InitialMonth);
+    updD->SetPosition(InitialDay);
+}
+
+int TfrmYMDChange::ShowModal() {
+    if (!Placed) {
+        const QWidget* main = Application ? Application->MainForm() : nullptr;
+        const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();
+        move(CentredPosition(WindowOuterSize(this), over));
+        Placed = true;
+    }
+    return exec();
+}
+
+void TfrmYMDChange::updYChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
+                                   UpDownDirection Direction) {
+    static_cast<void>(Sender);
+    static_cast<void>(AllowChange);
+    static_cast<void>(Direction);
+    if (NewValue < updY->Min() || NewValue > updY->Max())
+        return;
+    LimitDay(NewValue, updM->Position());
+}
+
+void TfrmYMDChange::updMChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
+                                   UpDownDirection Direction) {
+    static_cast<void>(Sender);
+    static_cast<void>(AllowChange);
+    static_cast<void>(Direction);
+    if (NewValue < 1 || NewValue > 12)
+        return;
+    LimitDay(updY->Position(), NewValue);
+}
+
+void TfrmYMDChange::LimitDay(int year, int month) {
+    const int limit = DaysInMonth(year, month);
+    updD->SetMax(limit);
+    if (StrToInt(edtD->text().toStdString()) > limit) {
+        updD->SetPosition(limit);
+        // Also when the spinner already held the limit and only the typed text was larger.
+        edtD->setText(QString::number(limit));
+    }
+}
+
+void TfrmYMDChange::btnOKlClick(QObject* Sender) {
+    static_cast<void>(Sender);
+    const auto day = static_cast<std::uint16_t>(updD->Position());
+    const auto month = static_cast<std::uint16_t>(updM->Position());
+    const auto year = static_cast<std::uint16_t>(updY->Position());
+    PickedDate.SetDate(year, month, day);
+    accept();
+}
+
+void TfrmYMDChange::btnCancelClick(QObject* Sender) {
+    static_cast<void>(Sender);
+    PickedDate.SetDate(InitialYear, InitialMonth, InitialDay);
+    reject();
+}
+
+void TfrmYMDChange::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // No cancel button: Escape leaves the dialog open.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // No default button: Enter clicks only a focused button, and nothing in an edit box.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfrmYMDChange::closeEvent(QCloseEvent* event) {
+    // Closing by the frame (close box, system menu, Alt+F4) answers like Cancel.
+    if (isVisible())
+        PickedDate.SetDate(InitialYear, InitialMonth, InitialDay);
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The date entry dialog: year, month and day, each in an edit box with a spinner beside it.
+// One dialog serves both date-changing commands; its answer goes to PickedDate.
+#include "DateUtils.h"
+#include "UpDown.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+namespace Ui {
+class TfrmYMDChange;
+}
+
+class TfrmYMDChange : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmYMDChange(QWidget* parent = nullptr);
+    ~TfrmYMDChange() override;
+
+    QPushButton* btnOK;
+    QLineEdit* edtY;
+    QLineEdit* edtM;
+    QLineEdit* edtD;
+    TUpDown* updY;
+    TUpDown* updM;
+    TUpDown* updD;
+    QPushButton* btnCancel;
+
+    // Prepares the controls for one use: the year's upper limit from MaxDate, the spinners
+    // from InitialDate (through the change handlers). MinDate limits nothing.
+    void Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime InitialDate);
+    // Shows the dialog modally; returns when it has closed.
+    int ShowModal();
+
+    void updYChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
+                        UpDownDirection Direction);
+    void updMChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
+                        UpDownDirection Direction);
+    void btnOKlClick(QObject* Sender);
+    void btnCancelClick(QObject* Sender);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Keeps the day within the month's length when the year or the month is about to change.
+    void LimitDay(int year, int month);
+
+    std::unique_ptr<Ui::TfrmYMDChange> Form;
+    bool Placed = false;
+};
+
+extern TfrmYMDChange* frmYMDChange;
+
+// The initial date given to the last Setup; zero until then.
+extern std::uint16_t InitialYear;
+extern std::uint16_t InitialMonth;
+extern std::uint16_t InitialDay;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -224,4 +225,9 @@ QPoint CentredPosition(const QSize& outer, const QRect& over) {
     const int left = over.left() + (over.width() - outer.width()) / 2;
     const int top = over.top() + (over.height() - outer.height()) / 2;
     return QPoint(std::max(left, 0), std::max(top, 0));
+}
+
+void CloseOnAltF4(QWidget* window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }

@@ -76,6 +76,8 @@ QString ErrorDisplayText(const QString& message);
 QRect ScreenRect();
 QSize WindowOuterSize(const QWidget* window);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
+// Makes Alt+F4 close the window also where no window manager turns it into a close request.
+void CloseOnAltF4(QWidget* window);
 
 // Shorthands for the program's own messages.
 void ShowMessage(const QString& text);

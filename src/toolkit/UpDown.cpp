@@ -1,0 +1,145 @@
+#include "UpDown.h"
+
+#include "Application.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+TUpDown::TUpDown(QWidget* parent)
+    : QWidget(parent), Up(MakeArrow(this, Qt::UpArrow)), Down(MakeArrow(this, Qt::DownArrow)) {
+    Up->setObjectName(QStringLiteral("Up"));
+    Down->setObjectName(QStringLiteral("Down"));
+    // The arrows act on press and again on every auto-repeat, not on release.
+    connect(Up, &QToolButton::pressed, this, [this] { ArrowPress(+1); });
+    connect(Down, &QToolButton::pressed, this, [this] { ArrowPress(-1); });
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TUpDown::Associate(QLineEdit* buddy) {
+    if (Box)
+        Box->removeEventFilter(this);
+    Box = buddy;
+    if (Box) {
+        Box->installEventFilter(this);
+        Box->setText(Format(Value));
+    }
+}
+
+void TUpDown::SetMin(int value) { MinValue = static_cast<qint16>(value); }
+
+void TUpDown::SetMax(int value) { MaxValue = static_cast<qint16>(value); }
+
+void TUpDown::SetThousands(bool on) {
+    ThousandsOn = on;
+    if (Box)
+        Box->setText(Format(Position()));
+}
+
+qint16 TUpDown::Position() const {
+    int typed = 0;
+    if (Box && ReadBox(typed))
+        Value = static_cast<qint16>(typed);
+    return Value;
+}
+
+void TUpDown::SetPosition(int value) {
+    const qint16 proposed = static_cast<qint16>(value);
+    if (proposed == Position())
+        return;
+    if (Request(proposed, UpDownDirection::updNone))
+        Take(proposed);
+}
+
+void TUpDown::ArrowPress(int delta) {
+    const int proposed = Position() + delta;
+    bool allowed = true;
+    try {
+        allowed = Request(proposed, delta > 0 ? UpDownDirection::updUp : UpDownDirection::updDown);
+    } catch (...) {
+        // The box is modal: stop the auto-repeat first, or the held arrow would keep firing.
+        Up->setDown(false);
+        Down->setDown(false);
+        HandleEventError(std::current_exception());
+    }
+    if (allowed)
+        Take(proposed);
+}
+
+bool TUpDown::Request(int proposed, UpDownDirection direction) {
+    bool allow = true;
+    if (OnChangingEx)
+        OnChangingEx(this, allow, static_cast<qint16>(proposed), direction);
+    return allow;
+}
+
+void TUpDown::Take(int value) {
+    const int low = std::min(MinValue, MaxValue);
+    const int high = std::max(MinValue, MaxValue);
+    if (value > high)
+        value = WrapOn ? low : high;
+    else if (value < low)
+        value = WrapOn ? high : low;
+    Value = static_cast<qint16>(value);
+    if (Box) {
+        const QString text = Format(Value);
+        if (Box->text() != text)
+            Box->setText(text);
+    }
+}
+
+QString TUpDown::Format(int value) const {
+    if (ThousandsOn)
+        return QLocale::system().toString(value);
+    return QString::number(value);
+}
+
+bool TUpDown::ReadBox(int& value) const {
+    QString text = Box->text().trimmed();
+    if (ThousandsOn)
+        text.remove(QLocale::system().groupSeparator());
+    int i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i == text.size() || text.size() > 7)
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    const int number = text.toInt();
+    if (number < std::min(MinValue, MaxValue) || number > std::max(MinValue, MaxValue))
+        return false;
+    value = number;
+    return true;
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            ArrowPress(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    Up->setGeometry(0, 0, width(), half);
+    Down->setGeometry(0, half, width(), height() - half);
+}

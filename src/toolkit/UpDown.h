@@ -1,3 +1,81 @@
 #pragma once
 // An up-down spinner bound to an edit box.
+//
+// The spinner keeps a signed 16-bit value and shows it in its buddy box. Its current value is
+// read back from the box: while the box holds a decimal integer within Min..Max (with the
+// locale's digit grouping allowed when Thousands is on), that integer is the value and is also
+// remembered; while it holds anything else (empty, letters, a number out of range) the spinner
+// reports the last value it took or read, which may lie outside a limit set since then.
+//
+// A change request comes from an arrow press (a click on an arrow, or Up/Down in the box) or
+// from SetPosition. A proposal equal to the current value does nothing. Otherwise OnChangingEx
+// runs first; unless it clears AllowChange the spinner takes the value, kept within Min..Max
+// (or wrapped round with Wrap on), and shows it in its box. An error the handler raises during
+// an arrow press goes to the error display and the step still takes place; from SetPosition it
+// leaves to the caller and the value stays.
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+enum class UpDownDirection { updNone, updUp, updDown };
+
+class TUpDown : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Min READ Min WRITE SetMin)
+    Q_PROPERTY(int Max READ Max WRITE SetMax)
+    Q_PROPERTY(int Position READ Position WRITE SetPosition)
+    Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
+    Q_PROPERTY(bool Thousands READ Thousands WRITE SetThousands)
+
+public:
+    using ChangingEx = std::function<void(QObject* Sender, bool& AllowChange, qint16 NewValue,
+                                          UpDownDirection Direction)>;
+
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    // Binds the spinner to its edit box and shows the current value there.
+    void Associate(QLineEdit* buddy);
+    QLineEdit* Buddy() const { return Box; }
+
+    qint16 Min() const { return MinValue; }
+    void SetMin(int value);
+    // Changes the limit only; the current value is left as it is.
+    qint16 Max() const { return MaxValue; }
+    void SetMax(int value);
+    qint16 Position() const;
+    void SetPosition(int value);
+    bool Wrap() const { return WrapOn; }
+    void SetWrap(bool on) { WrapOn = on; }
+    bool Thousands() const { return ThousandsOn; }
+    void SetThousands(bool on);
+
+    ChangingEx OnChangingEx;
+
+    QToolButton* UpButton() const { return Up; }
+    QToolButton* DownButton() const { return Down; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ArrowPress(int delta);
+    // Runs the change request; returns false when the handler vetoed it.
+    bool Request(int proposed, UpDownDirection direction);
+    void Take(int value);
+    QString Format(int value) const;
+    bool ReadBox(int& value) const;
+
+    QToolButton* Up;
+    QToolButton* Down;
+    QLineEdit* Box = nullptr;
+    qint16 MinValue = 0;
+    qint16 MaxValue = 100;
+    mutable qint16 Value = 0;
+    bool WrapOn = false;
+    bool ThousandsOn = true;
+};
