@@ -1,0 +1,125 @@
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using i64 = std::int64_t;
+// Bresenham's start-up term 2 * k * minor can need 65 bits when both ends are far away.
+__extension__ using i128 = __int128;
+
+constexpr std::uint32_t kBlack = ToPixel(clBlack);
+
+} // namespace
+
+TBitmap::TBitmap(int width, int height)
+    : W(std::max(width, 0)), H(std::max(height, 0)),
+      Bits(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), ToPixel(clWhite)) {}
+
+void TCanvas::FillBlack() {
+    std::uint32_t* bits = Target->Data();
+    std::fill(bits, bits + static_cast<std::size_t>(Target->Width()) * Target->Height(), kBlack);
+}
+
+void TCanvas::FillBlack(int w, int h) {
+    const int bw = Target->Width();
+    const int bh = Target->Height();
+    if (w >= bw && h >= bh) {
+        FillBlack();
+        return;
+    }
+    const int cw = std::clamp(w, 0, bw);
+    const int ch = std::clamp(h, 0, bh);
+    std::uint32_t* row = Target->Data();
+    for (int y = 0; y < ch; ++y, row += bw)
+        std::fill(row, row + cw, kBlack);
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    CurX = x;
+    CurY = y;
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const i64 x0 = CurX, y0 = CurY, x1 = x, y1 = y;
+    CurX = x;
+    CurY = y;
+
+    const i64 w = Target->Width();
+    const i64 h = Target->Height();
+    if (w == 0 || h == 0 || (x0 == x1 && y0 == y1))
+        return;
+    const std::uint32_t colour = ToPixel(Pen.Color);
+    std::uint32_t* bits = Target->Data();
+
+    if (y0 == y1) {
+        if (y0 < 0 || y0 >= h)
+            return;
+        // Pixels from the start towards the end, the end itself left out.
+        const i64 lo = std::max<i64>(x0 < x1 ? x0 : x1 + 1, 0);
+        const i64 hi = std::min<i64>(x0 < x1 ? x1 - 1 : x0, w - 1);
+        if (lo <= hi)
+            std::fill(bits + y0 * w + lo, bits + y0 * w + hi + 1, colour);
+        return;
+    }
+    if (x0 == x1) {
+        if (x0 < 0 || x0 >= w)
+            return;
+        const i64 lo = std::max<i64>(y0 < y1 ? y0 : y1 + 1, 0);
+        const i64 hi = std::min<i64>(y0 < y1 ? y1 - 1 : y0, h - 1);
+        if (lo > hi)
+            return;
+        std::uint32_t* p = bits + lo * w + x0;
+        for (i64 n = hi - lo; n >= 0; --n, p += w)
+            *p = colour;
+        return;
+    }
+
+    // Sloped line: one pixel per step along the major axis, the minor coordinate being
+    // the nearest to the true line (ties go towards the end). Step k sets
+    //   major = a0 + sa * k,  minor = b0 + sb * floor((2 * k * m + len) / (2 * len)).
+    const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    const i64 a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
+    const i64 da = xMajor ? x1 - x0 : y1 - y0, db = xMajor ? y1 - y0 : x1 - x0;
+    const i64 sa = da > 0 ? 1 : -1, sb = db > 0 ? 1 : -1;
+    const i64 len = da * sa, m = db * sb;
+    const i64 aSize = xMajor ? w : h, bSize = xMajor ? h : w;
+
+    // Only the steps whose major coordinate falls inside the bitmap, at most aSize of them;
+    // each pixel is still the one the whole line would set.
+    i64 kFirst = sa > 0 ? -a0 : a0 - (aSize - 1);
+    i64 kLast = sa > 0 ? aSize - 1 - a0 : a0;
+    kFirst = std::max<i64>(kFirst, 0);
+    kLast = std::min<i64>(kLast, len - 1);
+    if (kFirst > kLast)
+        return;
+
+    const i128 start = i128{2} * kFirst * m + len;
+    i64 minor = static_cast<i64>(start / (i128{2} * len));
+    i64 rem = static_cast<i64>(start % (i128{2} * len));
+    i64 a = a0 + sa * kFirst;
+    const i64 strideA = xMajor ? 1 : w;
+    const i64 strideB = xMajor ? w : 1;
+    for (i64 k = kFirst; k <= kLast; ++k, a += sa) {
+        const i64 b = b0 + sb * minor;
+        if (b >= 0 && b < bSize)
+            bits[a * strideA + b * strideB] = colour;
+        else if ((sb > 0) == (b >= bSize))
+            break; // past the far edge: no later step comes back
+        rem += 2 * m;
+        if (rem >= 2 * len) {
+            rem -= 2 * len;
+            ++minor;
+        }
+    }
+}
+
+TCanvas& TPicture::Canvas(int controlWidth, int controlHeight) {
+    if (!Bitmap) {
+        Bitmap.emplace(controlWidth, controlHeight);
+        Surface.emplace(*Bitmap);
+    }
+    return *Surface;
+}

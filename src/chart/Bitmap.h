@@ -49,6 +49,8 @@ public:
     TPen Pen;
     // Every pixel of the rectangle (0, 0)-(W, H), the whole bitmap, becomes black.
     void FillBlack();
+    // Every pixel of the rectangle (0, 0)-(w, h) that lies inside the bitmap becomes black.
+    void FillBlack(int w, int h);
     void MoveTo(int x, int y);
     // One-pixel line in the pen colour from the current point to (x, y), (x, y) excluded.
     void LineTo(int x, int y);
@@ -64,6 +66,11 @@ private:
 // with the control's size at that moment; afterwards size and pixels are kept.
 class TPicture {
 public:
+    TPicture() = default;
+    // The canvas points into this object, so it must stay where it was created.
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
     TCanvas& Canvas(int controlWidth, int controlHeight);
     bool Exists() const { return Bitmap.has_value(); }
     const TBitmap* Image() const { return Bitmap ? &*Bitmap : nullptr; }
