@@ -1,0 +1,60 @@
+#pragma once
+// The main window: the chart of the three cycles around the target date, the date label,
+// the status words, the day-step buttons and the menu.
+#include "Rhythm.h"
+#include "ui_Unit1.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+
+class QShowEvent;
+
+// A file dialog that is never shown and only carries the name of a file.
+struct TFileNameHolder {
+    QString FileName;
+};
+
+class TForm1 : public QMainWindow, public Ui_TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Where the birth date is read from and saved to, relative to the current directory.
+    TFileNameHolder OpenDialog1{QStringLiteral("Birth.txt")};
+    TFileNameHolder SaveDialog1{QStringLiteral("Birth.txt")};
+
+    // Runs once while the window is built, before it is first shown.
+    void FormCreate(QObject* Sender);
+    void M_F_EXITClick(QObject* Sender);
+    void M_E_BCHGClick(QObject* Sender);
+    void M_F_SAVEClick(QObject* Sender);
+    void M_E_BDEFAClick(QObject* Sender);
+    void M_E_OCHGClick(QObject* Sender);
+    void M_E_ODEFAClick(QObject* Sender);
+    void btnLeftClick(QObject* Sender);
+    void btnRightClick(QObject* Sender);
+    void M_VersionClick(QObject* Sender);
+
+    // Brings caption, date label, status words and chart up to date from the date slots.
+    void ShowRhythms();
+    // Clears the chart to black and draws the day lines, the axis and the target line.
+    void DrawGrid();
+    // One cycle's curve over the 21 days around the target, from the refresh's day count.
+    void DrawCurve(int period, Rgb colour);
+
+    int ClientWidth() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyFontsAndColours();
+    void ConnectHandlers();
+
+    std::int32_t RefreshDayCount = 0;
+    bool Placed = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,435 @@
+// The main window: start-up, the refresh, the layout and the menu tree.
+#include "Application.h"
+#include "BirthFile.h"
+#include "Clock.h"
+#include "DateFormat.h"
+#include "Exceptions.h"
+#include "Fonts.h"
+#include "Unit1.h"
+#include "YMD.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+LocalTime At(int year, int month, int day) { return LocalTime{year, month, day, 12, 0, 0, 0}; }
+
+struct Delivered {
+    ShownBox Box;
+    bool MainWindowVisible;
+};
+
+bool AnyMainWindowVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TForm1*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+// Every case runs in its own empty directory with today pinned and "/" as the date separator.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        PreviousDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+        Today(2000, 5, 15);
+        SetDateSeparator(QLatin1Char('/'));
+        for (TYMD* slot : {&BirthDate, &TargetDate, &SavedBirthDate, &PickedDate})
+            slot->SetDate(0, 0, 0);
+        TApplication::SetBoxInterceptor([this](const ShownBox& box) {
+            Boxes.push_back({box, AnyMainWindowVisible()});
+        });
+    }
+    void TearDown() override {
+        Form.reset();
+        TApplication::SetBoxInterceptor({});
+        SetClockSource({});
+        QDir::setCurrent(PreviousDir);
+    }
+
+    static void Today(int year, int month, int day) {
+        SetClockSource([=] { return At(year, month, day); });
+    }
+    static void WriteBirthFile(const QByteArray& content) {
+        QFile file(QStringLiteral("Birth.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    // Builds the window and shows it, as start-up does.
+    TForm1& Start() {
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        return *Form;
+    }
+    static Rgb Pixel(const TImage* image, int x, int y) {
+        return image->Picture().Image()->Pixel(x, y);
+    }
+
+    QTemporaryDir Dir;
+    QString PreviousDir;
+    std::vector<Delivered> Boxes;
+    std::unique_ptr<TForm1> Form;
+};
+
+struct StartCase {
+    const char* Name;
+    std::optional<QByteArray> File; // none: no birth date file
+    const char* Message;            // none: no message expected
+    QString Caption;
+};
+
+class StartUpTest : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUpTest, ReadsTheBirthDateAndTellsAboutProblemsBeforeTheWindowIsShown) {
+    const StartCase& c = GetParam();
+    if (c.File)
+        WriteBirthFile(*c.File);
+    TForm1& form = Start();
+
+    EXPECT_EQ(form.windowTitle(), c.Caption);
+    if (c.Message) {
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Box.kind, ShownBox::Kind::Plain);
+        EXPECT_EQ(Boxes[0].Box.caption, QStringLiteral("Quib"));
+        EXPECT_EQ(Boxes[0].Box.text, QString::fromUtf8(c.Message));
+        EXPECT_FALSE(Boxes[0].MainWindowVisible);
+    } else {
+        EXPECT_TRUE(Boxes.empty());
+    }
+    EXPECT_TRUE(form.isVisible());
+}
+
+const QString kFallbackCaption = QStringLiteral("Quib - 誕生日1945年8月15日");
+
+INSTANTIATE_TEST_SUITE_P(
+    BirthFile, StartUpTest,
+    ::testing::Values(
+        StartCase{"Proper", QByteArray("1970 1 2 "), nullptr,
+                  QStringLiteral("Quib - 誕生日1970年1月2日")},
+        StartCase{"ProperDoubleDigits", QByteArray("1999 12 31 "), nullptr,
+                  QStringLiteral("Quib - 誕生日1999年12月31日")},
+        StartCase{"Missing", std::nullopt, kBirthFileMissingMessage, kFallbackCaption},
+        StartCase{"NotNumbers", QByteArray("abc"), kBirthFileImproperMessage, kFallbackCaption},
+        StartCase{"NotADate", QByteArray("1999 2 30 "), kBirthFileImproperMessage,
+                  kFallbackCaption}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quib - 誕生日1945年8月15日"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
+    EXPECT_EQ(form.lblBody->text(), QStringLiteral("好調"));
+    EXPECT_EQ(form.lblMental->text(), QStringLiteral("好調"));
+    EXPECT_EQ(form.lblIntel->text(), QStringLiteral("不調"));
+
+    // 19997 days after the birth date; the chart starts 10 days earlier.
+    ASSERT_TRUE(form.Image1->Picture().Exists());
+    const TBitmap& chart = *form.Image1->Picture().Image();
+    EXPECT_EQ(chart.Width(), 392);
+    EXPECT_EQ(chart.Height(), 121);
+    struct Expect {
+        int X, Y;
+        Rgb Colour;
+    };
+    const Expect pixels[] = {
+        {10, 20, clBlack},   {10, 90, clBlack},   {19, 80, clSilver}, {372, 30, clSilver},
+        {300, 60, clWhite},  {196, 100, clWhite}, {0, 60, clGreen},   {39, 29, clGreen},
+        {117, 0, clGreen},   {156, 22, clRed},    {235, 0, clRed},    {0, 112, clBlue},
+        {196, 71, clBlue},   {215, 60, clBlue},   {372, 0, clBlue},
+    };
+    for (const Expect& p : pixels)
+        EXPECT_EQ(Pixel(form.Image1, p.X, p.Y), p.Colour) << "at " << p.X << "," << p.Y;
+
+    // The window shows exactly the retained pixels.
+    const QImage shown = form.Image1->grab().toImage();
+    for (const Expect& p : pixels)
+        EXPECT_EQ(shown.pixelColor(p.X, p.Y),
+                  QColor(p.Colour.R, p.Colour.G, p.Colour.B))
+            << "at " << p.X << "," << p.Y;
+
+    // Each swatch: its middle row in the cycle's colour, the rest white.
+    const struct {
+        TImage* Swatch;
+        Rgb Colour;
+    } swatches[] = {{form.Image2, clGreen}, {form.Image3, clRed}, {form.Image4, clBlue}};
+    for (const auto& s : swatches) {
+        for (int x : {0, 25, 49}) {
+            EXPECT_EQ(Pixel(s.Swatch, x, 8), s.Colour);
+            EXPECT_EQ(Pixel(s.Swatch, x, 7), clWhite);
+            EXPECT_EQ(Pixel(s.Swatch, x, 9), clWhite);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, RefreshRedrawsTheWholeChartForTheNewTarget) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    const Rgb before = Pixel(form.Image1, 117, 0); // a green vertex on 15 May 2000
+
+    TargetDate.SetDate(2000, 5, 16);
+    form.ShowRhythms();
+
+    EXPECT_EQ(before, clGreen);
+    EXPECT_EQ(Pixel(form.Image1, 117, 0), clSilver); // only its day line is left
+    EXPECT_EQ(Pixel(form.Image1, 98, 0), clGreen); // the same day, one column to the left
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/16"));
+    EXPECT_EQ(Pixel(form.Image2, 10, 8), clGreen); // swatches are kept
+}
+
+TEST_F(MainWindowTest, TargetOnTheBirthDateIsCautionForEveryCycle) {
+    WriteBirthFile("2000 5 15 ");
+    TForm1& form = Start();
+    for (QLabel* label : {form.lblBody, form.lblMental, form.lblIntel})
+        EXPECT_EQ(label->text(), QStringLiteral("要注意"));
+}
+
+TEST_F(MainWindowTest, DateLabelUsesTheSystemsDateSeparator) {
+    WriteBirthFile("1945 8 15 ");
+    SetDateSeparator(DateSeparatorOf(QLocale(QLocale::Swedish, QLocale::Sweden)));
+    TForm1& form = Start();
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("2000-05-15"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quib - 誕生日1945年8月15日"));
+}
+
+TEST_F(MainWindowTest, DateLabelIsSizedToItsTextAndCentredAtEveryRefresh) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    std::vector<int> widths;
+    const struct {
+        std::uint16_t Y, M, D;
+        char Separator;
+    } cases[] = {{2000, 5, 15, '/'}, {2011, 11, 11, '/'}, {2011, 11, 11, '.'}, {1, 1, 1, '-'}};
+    for (const auto& c : cases) {
+        SetDateSeparator(QLatin1Char(c.Separator));
+        TargetDate.SetDate(c.Y, c.M, c.D);
+        form.ShowRhythms();
+        const QLabel& label = *form.Label1;
+        EXPECT_EQ(label.width(), label.sizeHint().width()) << label.text().toStdString();
+        EXPECT_EQ(label.x(), (392 - label.width()) / 2) << label.text().toStdString();
+        EXPECT_EQ(label.y(), 144);
+        widths.push_back(label.width());
+    }
+    // The proportional font gives "/" and "." different widths, so the label really moves.
+    EXPECT_NE(widths[1], widths[2]);
+}
+
+TEST_F(MainWindowTest, ErrorInsideFormCreateIsShownAndStartUpGoesOn) {
+    WriteBirthFile("1945 8 15 ");
+    SetClockSource([]() -> LocalTime { throw Exception("時計を読めません"); });
+    TForm1& form = Start();
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Box.kind, ShownBox::Kind::Error);
+    EXPECT_EQ(Boxes[0].Box.caption, QStringLiteral("Quib"));
+    EXPECT_EQ(Boxes[0].Box.text, QStringLiteral("時計を読めません."));
+    EXPECT_FALSE(Boxes[0].MainWindowVisible);
+    // The birth date was read before the failure; nothing after it ran.
+    EXPECT_EQ(BirthDate.Year, 1945);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
+    EXPECT_FALSE(form.Image2->Picture().Exists());
+    EXPECT_FALSE(form.Image1->Picture().Exists());
+    EXPECT_TRUE(form.isVisible());
+
+    // The window still works once today can be read.
+    Today(2000, 5, 15);
+    TargetDate.SetToday();
+    form.ShowRhythms();
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
+}
+
+TEST_F(MainWindowTest, InvalidTargetStopsTheRefreshAfterTheCaption) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    const QImage chartBefore = form.Image1->grab().toImage();
+
+    BirthDate.SetDate(1950, 1, 2);
+    TargetDate.SetDate(2000, 2, 30);
+    EXPECT_THROW(form.ShowRhythms(), EConvertError);
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quib - 誕生日1950年1月2日"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
+    EXPECT_EQ(form.lblIntel->text(), QStringLiteral("不調"));
+    EXPECT_EQ(form.Image1->grab().toImage(), chartBefore);
+}
+
+TEST_F(MainWindowTest, EnabledStatesAtStart) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    EXPECT_FALSE(form.M_F_SAVE->isEnabled());
+    EXPECT_FALSE(form.M_E_BDEFA->isEnabled());
+    EXPECT_FALSE(form.M_E_ODEFA->isEnabled());
+    EXPECT_FALSE(form.btnReset->isEnabled());
+    EXPECT_TRUE(form.btnLeft->isEnabled());
+    EXPECT_TRUE(form.btnRight->isEnabled());
+    EXPECT_TRUE(form.M_F_EXIT->isEnabled());
+    EXPECT_TRUE(form.M_E_BCHG->isEnabled());
+    EXPECT_TRUE(form.M_E_OCHG->isEnabled());
+    EXPECT_TRUE(form.M_Version->isEnabled());
+}
+
+TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+
+    EXPECT_EQ(form.ClientArea->size(), QSize(392, 275));
+    EXPECT_EQ(form.ClientArea->y(), form.MainMenu1->geometry().bottom() + 1);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // fixed border
+
+    const struct {
+        QWidget* Control;
+        QRect Geometry;
+    } fixed[] = {
+        {form.Image1, {0, 0, 392, 121}},      {form.Image2, {42, 192, 50, 16}},
+        {form.Image3, {175, 192, 50, 16}},    {form.Image4, {308, 192, 50, 16}},
+        {form.Label2, {42, 216, 50, 17}},     {form.Label3, {175, 216, 50, 12}},
+        {form.Label4, {308, 216, 50, 12}},    {form.lblBody, {42, 240, 50, 12}},
+        {form.lblMental, {175, 240, 50, 12}}, {form.lblIntel, {308, 240, 50, 12}},
+        {form.btnReset, {168, 160, 64, 25}},  {form.btnLeft, {128, 160, 25, 25}},
+        {form.btnRight, {248, 160, 25, 25}},
+    };
+    for (const auto& f : fixed)
+        EXPECT_EQ(f.Control->geometry(), f.Geometry) << f.Control->objectName().toStdString();
+
+    EXPECT_EQ(form.Label5->pos(), QPoint(191, 128));
+    EXPECT_EQ(form.Label5->size(), form.Label5->sizeHint());
+    EXPECT_EQ(form.Label1->y(), 144);
+}
+
+TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    const QString gothic = MsGothicFont().families().first();
+    const QString pgothic = MsPGothicFont().families().first();
+    const struct {
+        QWidget* Control;
+        QString Text;
+        QString Family;
+        Rgb Colour;
+        Qt::Alignment Align;
+    } controls[] = {
+        {form.Label1, {}, pgothic, clBlack, Qt::AlignLeft | Qt::AlignTop},
+        {form.Label2, QStringLiteral("身体"), gothic, clGreen, Qt::AlignHCenter | Qt::AlignTop},
+        {form.Label3, QStringLiteral("感情"), gothic, clRed, Qt::AlignHCenter | Qt::AlignTop},
+        {form.Label4, QStringLiteral("知性"), gothic, clBlue, Qt::AlignHCenter | Qt::AlignTop},
+        {form.Label5, QStringLiteral("↑"), gothic, clBlack, Qt::AlignHCenter | Qt::AlignTop},
+        {form.lblBody, {}, gothic, clGreen, Qt::AlignHCenter | Qt::AlignTop},
+        {form.lblMental, {}, gothic, clRed, Qt::AlignHCenter | Qt::AlignTop},
+        {form.lblIntel, {}, gothic, clBlue, Qt::AlignHCenter | Qt::AlignTop},
+        {form.btnReset, QStringLiteral("今日に戻す"), pgothic, clBlack, {}},
+        {form.btnLeft, QStringLiteral("<"), gothic, clBlack, {}},
+        {form.btnRight, QStringLiteral(">"), gothic, clBlack, {}},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.Control->objectName().toStdString());
+        EXPECT_EQ(c.Control->font().families().first(), c.Family);
+        EXPECT_EQ(c.Control->font().pixelSize(), 12);
+        const QColor colour(c.Colour.R, c.Colour.G, c.Colour.B);
+        if (auto* label = qobject_cast<QLabel*>(c.Control)) {
+            if (!c.Text.isEmpty()) {
+                EXPECT_EQ(label->text(), c.Text);
+            }
+            EXPECT_EQ(label->alignment(), c.Align);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), colour);
+            EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
+            EXPECT_TRUE(label->autoFillBackground());
+        } else {
+            auto* button = qobject_cast<QPushButton*>(c.Control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), c.Text);
+            EXPECT_EQ(button->palette().color(QPalette::ButtonText), colour);
+        }
+    }
+    // The window itself is white: a pixel of the client area away from every control.
+    const QImage client = form.ClientArea->grab().toImage();
+    EXPECT_EQ(client.pixelColor(10, 150), QColor(Qt::white));
+    EXPECT_EQ(client.pixelColor(380, 265), QColor(Qt::white));
+
+    EXPECT_EQ(form.OpenDialog1.FileName, QStringLiteral("Birth.txt"));
+    EXPECT_EQ(form.SaveDialog1.FileName, QStringLiteral("Birth.txt"));
+}
+
+std::vector<QString> Captions(const QList<QAction*>& actions) {
+    std::vector<QString> texts;
+    for (const QAction* a : actions)
+        texts.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+TEST_F(MainWindowTest, MenuTree) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    EXPECT_EQ(form.menuBar(), form.MainMenu1);
+    EXPECT_THAT(Captions(form.MainMenu1->actions()),
+                ElementsAre(QStringLiteral("File(&F)"), QStringLiteral("日付変更(&E)"),
+                            QStringLiteral("About(&A)")));
+    EXPECT_EQ(form.MainMenu1->actions()[0], form.M_FILE->menuAction());
+    EXPECT_EQ(form.MainMenu1->actions()[1], form.M_EDIT->menuAction());
+    EXPECT_EQ(form.MainMenu1->actions()[2], form.M_Version);
+    EXPECT_EQ(form.M_Version->menu(), nullptr);
+
+    EXPECT_THAT(form.M_FILE->actions(), ElementsAre(form.M_F_SAVE, form.N1, form.M_F_EXIT));
+    EXPECT_THAT(Captions(form.M_FILE->actions()),
+                ElementsAre(QStringLiteral("変更した誕生日の保存"), QStringLiteral("-"),
+                            QStringLiteral("Exit(&X)")));
+    EXPECT_THAT(form.M_EDIT->actions(), ElementsAre(form.M_E_BCHG, form.M_E_BDEFA, form.M_E_SEP,
+                                                    form.M_E_OCHG, form.M_E_ODEFA));
+    EXPECT_THAT(Captions(form.M_EDIT->actions()),
+                ElementsAre(QStringLiteral("誕生日の変更"), QStringLiteral("元に戻す"),
+                            QStringLiteral("-"), QStringLiteral("対象日の変更"),
+                            QStringLiteral("今日に戻す")));
+    EXPECT_EQ(form.M_F_EXIT->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+}
+
+TEST_F(MainWindowTest, FocusStartsOnTheLeftButtonAndFollowsTheTabOrder) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.btnLeft);
+    EXPECT_EQ(form.btnLeft->nextInFocusChain(), form.btnRight);
+    EXPECT_EQ(form.btnReset->nextInFocusChain(), form.btnLeft);
+}
+
+TEST_F(MainWindowTest, WindowIsCentredOnTheScreen) {
+    WriteBirthFile("1945 8 15 ");
+    TForm1& form = Start();
+    const QRect screen = ScreenRect();
+    const QRect frame = form.frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+}
+
+TEST_F(MainWindowTest, ExitAndAltF4CloseTheWindow) {
+    WriteBirthFile("1945 8 15 ");
+    {
+        TForm1& form = Start();
+        form.M_F_EXIT->trigger();
+        EXPECT_FALSE(form.isVisible());
+    }
+    {
+        TForm1& form = Start();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+} // namespace
