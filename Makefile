@@ -56,3 +56,12 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# Static analysis of the program's own code; fails on any warning.
+lint: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) >/dev/null
+	@files=$$(git ls-files 'src/*.cpp'); \
+	run-clang-tidy-14 -quiet -p build/$(PRESET) $$files >build/$(PRESET)/lint.log 2>&1; rc=$$?; \
+	grep -E ': (warning|error):' build/$(PRESET)/lint.log | sort -u; \
+	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \
+	echo "lint: clean"
