@@ -26,8 +26,9 @@ static void LoadResources() {
 namespace {
 // Labels fit their text, as wide as it is and at least the designed height.
 void FitToText(QLabel* label) {
-    const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
-    label->resize(text.width(), std::max(label->height(), text.height()));
+    const QFontMetrics metrics = label->fontMetrics();
+    label->resize(metrics.horizontalAdvance(label->text()),
+                  std::max(label->height(), metrics.height()));
 }
 } // namespace
 
@@ -72,7 +73,7 @@ void TAboutBox::ShowModeless() {
     if (isVisible())
         return;
     if (!Placed) {
-        move(CentredPosition(WindowOuterSize(this), ScreenRect()));
+        MoveCentred(this, ScreenRect());
         Placed = true;
     }
     show();

@@ -83,7 +83,7 @@ int TfrmYMDChange::ShowModal() {
     if (!Placed) {
         const QWidget* main = Application ? Application->MainForm() : nullptr;
         const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();
-        move(CentredPosition(WindowOuterSize(this), over));
+        MoveCentred(this, over);
         Placed = true;
     }
     return exec();

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,7 +92,7 @@ public:
         layout->addLayout(buttons);
 
         adjustSize();
-        move(CentredPosition(WindowOuterSize(this), ScreenRect()));
+        MoveCentred(this, ScreenRect());
     }
 };
 
@@ -210,15 +211,19 @@ QRect ScreenRect() {
 }
 
 QSize WindowOuterSize(const QWidget* window) {
-    if (window->isVisible())
-        return window->frameGeometry().size();
+    QMargins frame;
+    if (const QWindow* handle = window->windowHandle())
+        frame = handle->frameMargins();
     // Not yet framed by the window manager: assume the frame the main window has.
-    QSize frame(0, 0);
-    if (Application && Application->MainForm() && Application->MainForm()->isVisible()) {
-        const QWidget* main = Application->MainForm();
-        frame = main->frameGeometry().size() - main->geometry().size();
-    }
-    return window->size() + frame;
+    const QWidget* main = Application ? Application->MainForm() : nullptr;
+    if (frame.isNull() && main && main != window && main->isVisible() && main->windowHandle())
+        frame = main->windowHandle()->frameMargins();
+    return window->size().grownBy(frame);
+}
+
+void MoveCentred(QWidget* window, const QRect& over) {
+    window->winId(); // the platform window knows its frame, where the platform can tell
+    window->move(CentredPosition(WindowOuterSize(window), over));
 }
 
 QPoint CentredPosition(const QSize& outer, const QRect& over) {

@@ -70,12 +70,14 @@ extern TApplication* Application;
 // character is an ASCII character up to "." itself.
 QString ErrorDisplayText(const QString& message);
 
-// Window placement: the primary screen's rectangle, a window's outer size including its frame
-// (estimated from the main window's frame before the window has been shown), and the top-left
-// corner that centres a window of that outer size over a rectangle, raised to 0 if negative.
+// Window placement: the primary screen's rectangle; a window's outer size including its frame
+// (taken from the main window's frame while the window manager has not framed it yet); the
+// top-left corner that centres a window of that outer size over a rectangle, each coordinate
+// raised to 0 if negative; and moving a window there.
 QRect ScreenRect();
 QSize WindowOuterSize(const QWidget* window);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
+void MoveCentred(QWidget* window, const QRect& over);
 // Makes Alt+F4 close the window also where no window manager turns it into a close request.
 void CloseOnAltF4(QWidget* window);
 

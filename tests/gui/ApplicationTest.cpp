@@ -1,0 +1,198 @@
+// The application shell: the error display's text, the guard, and the two real boxes.
+#include "Application.h"
+#include "BoxRecorder.h"
+#include "Exceptions.h"
+#include "ModalHelpers.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct DotCase {
+    const char* message;
+    const char* shown;
+};
+
+class ErrorDisplayDot : public ::testing::TestWithParam<DotCase> {};
+
+TEST_P(ErrorDisplayDot, AppendsDotUnlessLastCharIsAsciiUpToDot) {
+    const DotCase& c = GetParam();
+    EXPECT_EQ(ErrorDisplayText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorDisplayDot,
+    ::testing::Values(DotCase{"", ""}, DotCase{"abc", "abc."}, DotCase{"ends.", "ends."},
+                      DotCase{"bang!", "bang!"}, DotCase{"paren)", "paren)"},
+                      DotCase{"space ", "space "}, DotCase{"minus-", "minus-"},
+                      DotCase{"slash/", "slash/."}, DotCase{"digit 7", "digit 7."},
+                      DotCase{"日付に変換できない値が渡されました",
+                              "日付に変換できない値が渡されました."},
+                      DotCase{"'abc' は整数ではありません", "'abc' は整数ではありません."},
+                      DotCase{"full stop．", "full stop．."}, DotCase{"kana ｱ", "kana ｱ."}));
+
+TEST(Guard, ErrorsLeavingAHandlerReachTheErrorDisplayAndTheProgramCarriesOn) {
+    struct Case {
+        std::function<void()> handler;
+        QString text;
+    };
+    const Case cases[] = {
+        {[] { throw EConvertError(kInvalidDateMessage); },
+         QStringLiteral("日付に変換できない値が渡されました.")},
+        {[] { throw std::runtime_error("plain std error"); }, QStringLiteral("plain std error.")},
+        {[] { throw 42; }, QStringLiteral("予期しないエラーが発生しました.")},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder boxes;
+        int after = 0;
+        Guard(c.handler);
+        ++after;
+        ASSERT_EQ(boxes.Boxes.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
+        EXPECT_EQ(boxes.Boxes[0].caption, QStringLiteral("Quib"));
+        EXPECT_EQ(boxes.Boxes[0].text, c.text);
+        EXPECT_EQ(after, 1);
+    }
+}
+
+TEST(Guard, GuardedSlotKeepsTheErrorOutOfQtAndKeepsWhatTheHandlerChanged) {
+    BoxRecorder boxes;
+    QPushButton button(QStringLiteral("go"));
+    int changed = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&changed] {
+                         changed = 1;
+                         throw EConvertError("'x' は整数ではありません");
+                     }));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].text, QStringLiteral("'x' は整数ではありません."));
+}
+
+TEST(Shortcuts, MessageAndBeepAreCapturedWithTheTitle) {
+    BoxRecorder boxes;
+    ShowMessage(std::string("誕生日ファイルがありません"));
+    MessageBeep();
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Plain);
+    EXPECT_EQ(boxes.Boxes[0].caption, QStringLiteral("Quib"));
+    EXPECT_EQ(boxes.Boxes[0].text, QStringLiteral("誕生日ファイルがありません"));
+    EXPECT_EQ(boxes.Boxes[1].kind, ShownBox::Kind::Beep);
+}
+
+// What the real plain box looked like while it was open.
+struct SeenPlainBox {
+    QString caption;
+    QString text;
+    bool hasIcon = true;
+    QStringList buttons;
+    QPoint position;
+    QSize outer;
+    int labelWidth = 0;
+    bool wraps = false;
+};
+
+SeenPlainBox Inspect(QWidget* box) {
+    SeenPlainBox seen;
+    seen.caption = box->windowTitle();
+    const QList<QLabel*> labels = box->findChildren<QLabel*>();
+    seen.hasIcon = false;
+    for (const QLabel* label : labels) {
+        if (!label->pixmap().isNull())
+            seen.hasIcon = true;
+        else if (!label->text().isEmpty()) {
+            seen.text = label->text();
+            seen.labelWidth = label->width();
+            seen.wraps = label->wordWrap();
+        }
+    }
+    for (const QPushButton* button : box->findChildren<QPushButton*>())
+        seen.buttons << button->text();
+    seen.position = box->pos();
+    seen.outer = box->frameGeometry().size();
+    return seen;
+}
+
+TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
+    enum class Way { Enter, Escape, Click };
+    for (const Way way : {Way::Enter, Way::Escape, Way::Click}) {
+        SeenPlainBox seen;
+        bool closedByAnswer = false;
+        AnswerNextModal([&](QWidget* box) {
+            seen = Inspect(box);
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            switch (way) {
+            case Way::Enter:
+                QTest::keyClick(focus, Qt::Key_Return);
+                break;
+            case Way::Escape:
+                QTest::keyClick(focus, Qt::Key_Escape);
+                break;
+            case Way::Click:
+                QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+                break;
+            }
+            closedByAnswer = !box->isVisible();
+        });
+        Application->ShowMessage(QStringLiteral("生年月日を保存しました"));
+        EXPECT_TRUE(closedByAnswer) << static_cast<int>(way);
+        EXPECT_EQ(seen.caption, QStringLiteral("Quib"));
+        EXPECT_EQ(seen.text, QStringLiteral("生年月日を保存しました"));
+        EXPECT_FALSE(seen.hasIcon);
+        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(seen.position, CentredPosition(seen.outer, ScreenRect()));
+    }
+}
+
+TEST(PlainMessageBox, WrapsLongTextAtHalfTheScreenWidth) {
+    const QString text = QString(QStringLiteral("とても長い知らせです。")).repeated(40);
+    SeenPlainBox seen;
+    AnswerNextModal([&](QWidget* box) {
+        seen = Inspect(box);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    Application->ShowMessage(text);
+    EXPECT_TRUE(seen.wraps);
+    EXPECT_EQ(seen.labelWidth, ScreenRect().width() / 2);
+}
+
+TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        modality = box->windowModality();
+        for (const QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    });
+    Application->ShowException(EConvertError(kInvalidDateMessage));
+    EXPECT_EQ(caption, QStringLiteral("Quib"));
+    EXPECT_EQ(text, QStringLiteral("日付に変換できない値が渡されました."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(buttons.size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(Placement, CentresAndRaisesNegativeCornersToZero) {
+    EXPECT_EQ(CentredPosition(QSize(237, 153), QRect(100, 50, 600, 400)), QPoint(281, 173));
+    // Integer division toward zero on an odd difference.
+    EXPECT_EQ(CentredPosition(QSize(298, 213), QRect(0, 0, 1025, 768)), QPoint(363, 277));
+    EXPECT_EQ(CentredPosition(QSize(237, 153), QRect(10, 10, 100, 100)), QPoint(0, 0));
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+// The date entry dialog, driven through its real boxes, arrows, buttons and keys.
+#include "Application.h"
+#include "BoxRecorder.h"
+#include "DateUtils.h"
+#include "ModalHelpers.h"
+#include "Unit3.h"
+#include "YMD.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const TDateTime kMin = EncodeDate(1899, 1, 1);
+const TDateTime kTargetMax = EncodeDate(2200, 12, 31);
+
+TDateTime Date(int y, int m, int d) {
+    return EncodeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
+                      static_cast<std::uint16_t>(d));
+}
+
+QString Shown(const TfrmYMDChange& dialog) {
+    return dialog.edtY->text() + u'/' + dialog.edtM->text() + u'/' + dialog.edtD->text();
+}
+
+QString Picked() {
+    return QStringLiteral("%1/%2/%3").arg(PickedDate.Year).arg(PickedDate.Month).arg(PickedDate.Day);
+}
+
+void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+class DateDialog : public ::testing::Test {
+protected:
+    DateDialog() { PickedDate.SetDate(0, 0, 0); }
+
+    void ShowModeless() {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+
+    enum class Spin { Year, Month };
+    enum class Via { Mouse, Key };
+    void Step(Spin spin, int delta, Via via) {
+        TUpDown* spinner = spin == Spin::Year ? dialog.updY : dialog.updM;
+        if (via == Via::Mouse)
+            QTest::mouseClick(delta > 0 ? spinner->UpButton() : spinner->DownButton(),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(spinner->Buddy(), delta > 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+
+    TfrmYMDChange dialog;
+    BoxRecorder boxes;
+};
+
+TEST_F(DateDialog, FormHasItsControlsWhereTheyBelong) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("frmYMDChange"));
+    EXPECT_EQ(dialog.size(), QSize(237, 153));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowContextHelpButtonHint));
+    EXPECT_THAT(dialog.font().families(), ::testing::Contains(QStringLiteral("IPAPGothic")));
+    EXPECT_EQ(dialog.font().families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(dialog.font().pixelSize(), 12);
+
+    const QWidget* controls[] = {dialog.btnOK, dialog.edtY, dialog.edtM, dialog.edtD,
+                                 dialog.updY,  dialog.updM, dialog.updD, dialog.btnCancel};
+    const QRect places[] = {{144, 32, 57, 25}, {32, 16, 57, 20}, {32, 64, 57, 20},
+                            {32, 104, 57, 20}, {89, 16, 16, 20}, {89, 64, 15, 20},
+                            {89, 104, 15, 20}, {144, 96, 57, 25}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(controls[i]->geometry(), places[i]) << controls[i]->objectName().toStdString();
+
+    EXPECT_EQ(dialog.btnOK->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dialog.btnCancel->text(), QStringLiteral("Cancel"));
+    for (const QPushButton* button : {dialog.btnOK, dialog.btnCancel})
+        EXPECT_FALSE(button->isDefault() || button->autoDefault());
+
+    EXPECT_EQ(Shown(dialog), QStringLiteral("1899/1/1"));
+    const TUpDown* spinners[] = {dialog.updY, dialog.updM, dialog.updD};
+    const int limits[][2] = {{1899, 2200}, {1, 12}, {1, 31}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(spinners[i]->Min(), limits[i][0]);
+        EXPECT_EQ(spinners[i]->Max(), limits[i][1]);
+        EXPECT_FALSE(spinners[i]->Wrap());
+    }
+    EXPECT_FALSE(dialog.updY->Thousands());
+    EXPECT_TRUE(dialog.updM->Thousands() && dialog.updD->Thousands());
+    EXPECT_EQ(dialog.updY->Buddy(), dialog.edtY);
+    EXPECT_EQ(dialog.updM->Buddy(), dialog.edtM);
+    EXPECT_EQ(dialog.updD->Buddy(), dialog.edtD);
+
+    // Tab walks OK, the three boxes, then Cancel; the spinners take no focus.
+    ShowModeless();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_EQ(dialog.focusWidget(), dialog.btnOK);
+    const QWidget* order[] = {dialog.edtY, dialog.edtM, dialog.edtD, dialog.btnCancel,
+                              dialog.btnOK};
+    for (const QWidget* next : order) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog.focusWidget(), next);
+    }
+    dialog.hide();
+}
+
+struct StepCase {
+    const char* name;
+    TDateTime maxDate;
+    int y, m, d;           // given to Setup
+    const char* dayTyped;  // typed into the day box afterwards, or null
+    int forcedDayMax;      // day limit forced before the step (0: as Setup left it)
+    bool year;             // the year spinner steps, else the month spinner
+    int delta;
+    bool byKey;            // Up/Down in the box, else a click on the arrow
+    const char* shown;     // year/month/day boxes afterwards
+    int dayMax;
+};
+
+const StepCase kSteps[] = {
+    {"LeapDayIntoCommonYear", kTargetMax, 2000, 2, 29, nullptr, 0, true, +1, false, "2001/2/28",
+     28},
+    {"JanuaryThirtyFirstToFebruary", kTargetMax, 2000, 1, 31, nullptr, 0, false, +1, true,
+     "2000/2/29", 29},
+    {"MarchThirtiethToApril", kTargetMax, 2000, 3, 30, nullptr, 0, false, +1, false, "2000/4/30",
+     30},
+    {"MonthUpAtTwelveIgnored", kTargetMax, 2000, 12, 15, nullptr, 27, false, +1, true,
+     "2000/12/15", 27},
+    {"MonthDownAtOneIgnored", kTargetMax, 2000, 1, 15, nullptr, 27, false, -1, false,
+     "2000/1/15", 27},
+    {"YearDownAt1899Ignored", kTargetMax, 1899, 2, 15, nullptr, 27, true, -1, true, "1899/2/15",
+     27},
+    // Birth date use on 1 January: only the year of yesterday counts.
+    {"YearUpAtYesterdaysYearIgnored", Date(2024, 1, 1) - 1, 2023, 2, 15, nullptr, 27, true, +1,
+     false, "2023/2/15", 27},
+    {"YearUpAt2200Ignored", kTargetMax, 2200, 2, 15, nullptr, 27, true, +1, true, "2200/2/15",
+     27},
+    {"DayZeroLeftAlone", kTargetMax, 2000, 1, 15, "0", 0, false, +1, false, "2000/2/0", 29},
+    {"NegativeDayLeftAlone", kTargetMax, 2001, 2, 15, "-5", 0, true, -1, true, "2000/2/-5", 29},
+    // The spinner already holds the limit; only the typed text is larger.
+    {"TypedDayAboveLimitReplaced", kTargetMax, 2001, 2, 28, "31", 0, true, +1, false,
+     "2002/2/28", 28},
+};
+
+class DateDialogStep : public DateDialog, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DateDialogStep, KeepsTheDayWithinTheMonth) {
+    const StepCase& c = GetParam();
+    ShowModeless();
+    dialog.Setup(kMin, c.maxDate, Date(c.y, c.m, c.d));
+    if (c.dayTyped)
+        Type(dialog.edtD, QString::fromUtf8(c.dayTyped));
+    if (c.forcedDayMax)
+        dialog.updD->SetMax(c.forcedDayMax);
+    Step(c.year ? Spin::Year : Spin::Month, c.delta, c.byKey ? Via::Key : Via::Mouse);
+    EXPECT_EQ(Shown(dialog), QString::fromUtf8(c.shown));
+    EXPECT_EQ(dialog.updD->Max(), c.dayMax);
+    EXPECT_TRUE(boxes.Boxes.empty());
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateDialogStep, ::testing::ValuesIn(kSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DateDialog, SetupStepsYearThenMonthThenDayWithTheMonthStillShown) {
+    dialog.Setup(kMin, kTargetMax, Date(2000, 3, 31));
+    EXPECT_EQ(Shown(dialog), QStringLiteral("2000/3/31"));
+    EXPECT_EQ(dialog.updD->Max(), 31);
+
+    dialog.Setup(kMin, kTargetMax, Date(1999, 2, 15));
+    EXPECT_EQ(Shown(dialog), QStringLiteral("1999/2/15"));
+    EXPECT_EQ(dialog.updD->Max(), 28);
+    EXPECT_EQ(dialog.updY->Position(), 1999);
+    EXPECT_EQ(dialog.updM->Position(), 2);
+    EXPECT_EQ(dialog.updD->Position(), 15);
+    EXPECT_EQ(InitialYear, 1999);
+    EXPECT_EQ(InitialMonth, 2);
+    EXPECT_EQ(InitialDay, 15);
+    EXPECT_EQ(dialog.updY->Max(), 2200);
+
+    // Same year and month: no handler runs, the limit stays.
+    dialog.updD->SetMax(20);
+    dialog.Setup(kMin, Date(2100, 6, 1), Date(1999, 2, 10));
+    EXPECT_EQ(dialog.updD->Max(), 20);
+    EXPECT_EQ(dialog.updY->Max(), 2100);
+    EXPECT_EQ(Shown(dialog), QStringLiteral("1999/2/10"));
+}
+
+TEST_F(DateDialog, OkStoresWhatTheSpinnersReportEvenThirtyFirstFebruary) {
+    dialog.Setup(kMin, kTargetMax, Date(2000, 1, 31));
+    bool focusOnOk = false;
+    AnswerNextModal([&](QWidget*) {
+        focusOnOk = dialog.focusWidget() == dialog.btnOK;
+        Type(dialog.edtM, QStringLiteral("2"));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(focusOnOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Picked(), QStringLiteral("2000/2/31"));
+}
+
+TEST_F(DateDialog, EveryOtherEndingLeavesTheInitialDateAlsoOnFirstUse) {
+    enum class Way { Cancel, CloseBox, AltF4 };
+    for (const Way way : {Way::Cancel, Way::CloseBox, Way::AltF4}) {
+        PickedDate.SetDate(0, 0, 0);
+        dialog.Setup(kMin, kTargetMax, Date(1987, 6, 5));
+        AnswerNextModal([&](QWidget*) {
+            Step(Spin::Month, +1, Via::Mouse);
+            Step(Spin::Year, +1, Via::Key);
+            Type(dialog.edtD, QStringLiteral("9"));
+            switch (way) {
+            case Way::Cancel:
+                QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+                break;
+            case Way::CloseBox:
+                dialog.windowHandle()->close();
+                break;
+            case Way::AltF4:
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_F4, Qt::AltModifier);
+                break;
+            }
+        });
+        dialog.ShowModal();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Picked(), QStringLiteral("1987/6/5")) << static_cast<int>(way);
+        EXPECT_EQ(Shown(dialog), QStringLiteral("1988/7/9"));
+    }
+}
+
+TEST_F(DateDialog, EscapeAndEnterInABoxDoNothingEnterClicksTheFocusedButton) {
+    dialog.Setup(kMin, kTargetMax, Date(2010, 10, 10));
+    bool openAfterKeys = false;
+    AnswerNextModal([&](QWidget*) {
+        QTest::keyClick(dialog.btnOK, Qt::Key_Escape);
+        dialog.edtY->setFocus();
+        Type(dialog.edtY, QStringLiteral("2011"));
+        QTest::keyClick(dialog.edtY, Qt::Key_Return);
+        QTest::keyClick(dialog.edtY, Qt::Key_Enter);
+        openAfterKeys = dialog.isVisible();
+        dialog.btnCancel->setFocus();
+        QTest::keyClick(dialog.btnCancel, Qt::Key_Return);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(openAfterKeys);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Picked(), QStringLiteral("2010/10/10"));
+
+    AnswerNextModal([&](QWidget*) {
+        dialog.btnOK->setFocus();
+        QTest::keyClick(dialog.btnOK, Qt::Key_Enter);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(Picked(), QStringLiteral("2011/10/10"));
+}
+
+struct ConversionCase {
+    const char* dayText;
+    bool year;
+    bool byKey;
+    const char* message;
+    const char* shown;
+    int dayMax;
+};
+
+class DateDialogConversion : public DateDialog,
+                             public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(DateDialogConversion, NonIntegerDayIsReportedAndTheStepStillHappens) {
+    const ConversionCase& c = GetParam();
+    ShowModeless();
+    dialog.Setup(kMin, kTargetMax, Date(2000, 2, 15));
+    Type(dialog.edtD, QString::fromUtf8(c.dayText));
+    Step(c.year ? Spin::Year : Spin::Month, +1, c.byKey ? Via::Key : Via::Mouse);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(boxes.Boxes[0].caption, QStringLiteral("Quib"));
+    EXPECT_EQ(boxes.Boxes[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(Shown(dialog), QString::fromUtf8(c.shown));
+    EXPECT_EQ(dialog.updD->Max(), c.dayMax);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateDialogConversion,
+    ::testing::Values(ConversionCase{"abc", true, false, "'abc' は整数ではありません.",
+                                     "2001/2/abc", 28},
+                      ConversionCase{"", false, true, "'' は整数ではありません.", "2000/3/", 31}));
+
+TEST_F(DateDialog, SetupPutsTheDaySpinnersValueBackWhenTheBoxHoldsNoInteger) {
+    dialog.Setup(kMin, kTargetMax, Date(2000, 3, 15));
+    Type(dialog.edtD, QStringLiteral("abc"));
+    ASSERT_NO_THROW(dialog.Setup(kMin, kTargetMax, Date(1999, 2, 15)));
+    EXPECT_EQ(Shown(dialog), QStringLiteral("1999/2/15"));
+    EXPECT_EQ(dialog.updD->Max(), 28);
+
+    Type(dialog.edtD, QString());
+    ASSERT_NO_THROW(dialog.Setup(kMin, kTargetMax, Date(2004, 2, 29)));
+    EXPECT_EQ(Shown(dialog), QStringLiteral("2004/2/29"));
+    EXPECT_EQ(dialog.updD->Max(), 29);
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Registers a plain window as the application's main window, once for this test program.
+QWidget* MainWindow() {
+    static QWidget* main = [] {
+        QWidget* window = nullptr;
+        Application->CreateForm(window);
+        return window;
+    }();
+    return main;
+}
+
+TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) {
+    QWidget* main = MainWindow();
+    ASSERT_EQ(Application->MainForm(), main);
+    main->setGeometry(100, 60, 600, 400);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    struct Case {
+        QRect mainGeometry;
+        bool clamped;
+    };
+    const Case cases[] = {{QRect(100, 60, 600, 400), false}, {QRect(0, 0, 120, 100), true}};
+    for (const Case& c : cases) {
+        main->setGeometry(c.mainGeometry);
+        const QRect over = main->frameGeometry();
+        TfrmYMDChange dialog;
+        QPoint first, second;
+        QSize outer;
+        AnswerNextModal([&](QWidget*) {
+            first = dialog.pos();
+            outer = dialog.frameGeometry().size();
+            dialog.move(first + QPoint(30, 20));
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        });
+        dialog.ShowModal();
+        main->move(300, 300);
+        AnswerNextModal([&](QWidget*) {
+            second = dialog.pos();
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        });
+        dialog.ShowModal();
+        const QPoint expected =
+            c.clamped ? QPoint(0, 0)
+                      : over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                                (over.height() - outer.height()) / 2);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(second, expected + QPoint(30, 20));
+    }
+    main->hide();
+}
+
+} // namespace

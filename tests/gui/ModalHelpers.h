@@ -1,0 +1,25 @@
+#pragma once
+// Answers modal windows from inside their own message loop.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+// Runs `answer` once the next modal loop is running; if the modal window is still open five
+// seconds later, the test fails and the window is closed so the run does not hang.
+template <class F> void AnswerNextModal(F answer) {
+    QTimer::singleShot(0, qApp, [answer = std::move(answer)]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr) << "no modal window is open";
+        answer(modal);
+        QTimer::singleShot(5000, modal, [modal] {
+            if (modal->isVisible()) {
+                ADD_FAILURE() << "the modal window was left open";
+                modal->hide();
+            }
+        });
+    });
+}

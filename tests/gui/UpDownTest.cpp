@@ -1,0 +1,185 @@
+// The up-down spinner bound to an edit box, driven through its arrows and its box.
+#include "BoxRecorder.h"
+#include "Exceptions.h"
+#include "UpDown.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace {
+
+struct Request {
+    qint16 value;
+    UpDownDirection direction;
+    bool operator==(const Request&) const = default;
+};
+
+class Spinner : public ::testing::Test {
+protected:
+    Spinner() {
+        box = new QLineEdit(&window);
+        box->setGeometry(0, 0, 57, 20);
+        spin = new TUpDown(&window);
+        spin->setGeometry(57, 0, 15, 20);
+        spin->SetMin(1);
+        spin->SetMax(31);
+        spin->SetPosition(10);
+        spin->Associate(box);
+        spin->OnChangingEx = [this](QObject* sender, bool& allow, qint16 value,
+                                    UpDownDirection direction) {
+            EXPECT_EQ(sender, spin);
+            requests.push_back({value, direction});
+            if (veto)
+                allow = false;
+            if (fail)
+                throw EConvertError("'x' は整数ではありません");
+        };
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void Type(const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+
+    QWidget window;
+    QLineEdit* box;
+    TUpDown* spin;
+    std::vector<Request> requests;
+    bool veto = false;
+    bool fail = false;
+    BoxRecorder boxes;
+};
+
+TEST_F(Spinner, ArrowsAndKeysProposeOneStepThenTakeAndShowTheValue) {
+    EXPECT_EQ(box->text(), QStringLiteral("10"));
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(requests, (std::vector<Request>{{11, UpDownDirection::updUp},
+                                              {12, UpDownDirection::updUp},
+                                              {11, UpDownDirection::updDown},
+                                              {10, UpDownDirection::updDown},
+                                              {9, UpDownDirection::updDown}}));
+    EXPECT_EQ(spin->Position(), 9);
+    EXPECT_EQ(box->text(), QStringLiteral("9"));
+}
+
+TEST_F(Spinner, SetPositionRunsTheHandlerOnlyForADifferentValue) {
+    spin->SetPosition(10);
+    EXPECT_TRUE(requests.empty());
+    spin->SetPosition(20);
+    EXPECT_EQ(requests, (std::vector<Request>{{20, UpDownDirection::updNone}}));
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+}
+
+TEST_F(Spinner, VetoKeepsTheValue) {
+    veto = true;
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    spin->SetPosition(25);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(spin->Position(), 10);
+    EXPECT_EQ(box->text(), QStringLiteral("10"));
+}
+
+TEST_F(Spinner, ArrowAtALimitProposesBeyondItButStaysWithin) {
+    spin->SetPosition(1);
+    requests.clear();
+    QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(requests, (std::vector<Request>{{0, UpDownDirection::updDown}}));
+    EXPECT_EQ(spin->Position(), 1);
+    spin->SetPosition(31);
+    requests.clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(requests, (std::vector<Request>{{32, UpDownDirection::updUp}}));
+    EXPECT_EQ(spin->Position(), 31);
+    EXPECT_EQ(box->text(), QStringLiteral("31"));
+}
+
+TEST_F(Spinner, FollowsAnIntegerTypedInRangeAndOtherwiseReportsItsLastValue) {
+    struct Case {
+        const char* typed;
+        int reported;
+    };
+    // Starting from 10 each time; "7" is read and remembered before the next case.
+    const Case cases[] = {{"7", 7}, {"abc", 7}, {"", 7}, {"40", 7}, {"0", 7},
+                          {" 12 ", 12}, {"+5", 5}, {"1.5", 5}};
+    for (const Case& c : cases) {
+        Type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(spin->Position(), c.reported) << "typed '" << c.typed << "'";
+    }
+    // The next arrow steps from the reported value and replaces the text.
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(box->text(), QStringLiteral("6"));
+}
+
+TEST_F(Spinner, SettingMaxChangesTheLimitOnly) {
+    spin->SetPosition(31);
+    spin->SetMax(28);
+    EXPECT_EQ(box->text(), QStringLiteral("31"));
+    // "31" is now out of range, so the spinner reports the value it last held.
+    EXPECT_EQ(spin->Position(), 31);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("28"));
+}
+
+TEST_F(Spinner, HandlerErrorOnAnArrowIsShownAndTheStepStillHappens) {
+    fail = true;
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(boxes.Boxes[0].text, QStringLiteral("'x' は整数ではありません."));
+}
+
+TEST_F(Spinner, HandlerErrorFromSetPositionLeavesToTheCallerAndTheValueStays) {
+    fail = true;
+    EXPECT_THROW(spin->SetPosition(20), EConvertError);
+    EXPECT_EQ(spin->Position(), 10);
+    EXPECT_EQ(box->text(), QStringLiteral("10"));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(Spinner, HeldArrowRepeatsAndAnErrorStopsTheRepeat) {
+    QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+    QTest::qWait(800);
+    QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
+    EXPECT_GE(requests.size(), 2u);
+
+    requests.clear();
+    fail = true;
+    QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+    QTest::qWait(800);
+    QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+}
+
+TEST(SpinnerDigits, GroupingShowsOnlyWhenThousandsIsOn) {
+    QLineEdit box;
+    TUpDown spin;
+    spin.SetMin(-30000);
+    spin.SetMax(30000);
+    spin.Associate(&box);
+    spin.SetPosition(1234);
+    EXPECT_EQ(box.text(), QLocale::system().toString(1234));
+    box.setText(QLocale::system().toString(2345));
+    EXPECT_EQ(spin.Position(), 2345);
+    spin.SetThousands(false);
+    EXPECT_EQ(box.text(), QStringLiteral("2345"));
+    spin.SetPosition(-1000);
+    EXPECT_EQ(box.text(), QStringLiteral("-1000"));
+}
+
+} // namespace
