@@ -1,6 +1,28 @@
-#include <cstdio>
+// Quib: the three rhythm cycles of one person around a chosen day.
+#include "About.h"
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit3.h"
 
-int main() {
-    std::puts("Quib's main window is not built yet; only the core and its tests exist so far.");
-    return 1;
+#include <QCoreApplication>
+
+#include <exception>
+
+int main(int, char** argv) {
+    // The program takes no arguments, so none is handed on to Qt either.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    TApplication app(qtArgc, qtArgv);
+    try {
+        app.SetTitle(QStringLiteral("Quib"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Yalt"));
+        app.CreateForm(Form1);
+        app.CreateForm(frmYMDChange);
+        app.CreateForm(AboutBox);
+        app.Run();
+    } catch (...) {
+        HandleEventError(std::current_exception());
+    }
+    return 0;
 }

@@ -21,9 +21,11 @@ constexpr int kDateLabelTop = 144;
 
 QColor ToQColor(Rgb c) { return QColor(c.R, c.G, c.B); }
 
+// A disabled control keeps the style's greyed text.
 void SetTextColour(QWidget* control, QPalette::ColorRole role, Rgb colour) {
     QPalette palette = control->palette();
-    palette.setColor(role, ToQColor(colour));
+    palette.setColor(QPalette::Active, role, ToQColor(colour));
+    palette.setColor(QPalette::Inactive, role, ToQColor(colour));
     control->setPalette(palette);
 }
 } // namespace

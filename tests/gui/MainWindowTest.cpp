@@ -346,16 +346,19 @@ TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
                 EXPECT_EQ(label->text(), c.Text);
             }
             EXPECT_EQ(label->alignment(), c.Align);
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), colour);
+            EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), colour);
             EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
             EXPECT_TRUE(label->autoFillBackground());
         } else {
             auto* button = qobject_cast<QPushButton*>(c.Control);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->text(), c.Text);
-            EXPECT_EQ(button->palette().color(QPalette::ButtonText), colour);
+            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), colour);
         }
     }
+    // The disabled "今日に戻す" is greyed like any disabled button.
+    EXPECT_NE(form.btnReset->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QColor(Qt::black));
     // The window itself is white: a pixel of the client area away from every control.
     const QImage client = form.ClientArea->grab().toImage();
     EXPECT_EQ(client.pixelColor(10, 150), QColor(Qt::white));
