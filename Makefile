@@ -39,10 +39,13 @@ test: build
 test-label: build
 	@ctest --preset $(PRESET) -j $(JOBS) -L '^$(LABEL)$$'
 
-run: build
+# Checks for a display before building, so a headless shell learns it at once. Quib runs in the
+# repository's root, where it reads and writes Birth.txt.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Quib needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set."; exit 1; \
 	fi
+	@$(MAKE) --no-print-directory build
 	@./build/$(PRESET)/src/quib
 
 bench: deps
