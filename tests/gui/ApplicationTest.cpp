@@ -188,6 +188,24 @@ TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(MessageLoop, ClosingTheMainWindowEndsItWhileAnotherWindowIsOpen) {
+    QWidget* main = StandInMainWindow();
+    QWidget other;
+    bool watchdog = false;
+    QTimer::singleShot(0, main, [&] {
+        other.show();
+        main->close();
+    });
+    QTimer::singleShot(5000, &other, [&] {
+        watchdog = true;
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(Application->Run(), 0);
+    EXPECT_FALSE(watchdog);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
+
 TEST(Placement, CentresAndRaisesNegativeCornersToZero) {
     EXPECT_EQ(CentredPosition(QSize(237, 153), QRect(100, 50, 600, 400)), QPoint(281, 173));
     // Integer division toward zero on an odd difference.

@@ -127,6 +127,8 @@ struct StepCase {
     int dayMax;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 const StepCase kSteps[] = {
     {"LeapDayIntoCommonYear", kTargetMax, 2000, 2, 29, nullptr, 0, true, +1, false, "2001/2/28",
      28},
@@ -273,6 +275,8 @@ struct ConversionCase {
     int dayMax;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.message; }
+
 class DateDialogConversion : public DateDialog,
                              public ::testing::WithParamInterface<ConversionCase> {};
 
@@ -312,18 +316,8 @@ TEST_F(DateDialog, SetupPutsTheDaySpinnersValueBackWhenTheBoxHoldsNoInteger) {
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 
-// Registers a plain window as the application's main window, once for this test program.
-QWidget* MainWindow() {
-    static QWidget* main = [] {
-        QWidget* window = nullptr;
-        Application->CreateForm(window);
-        return window;
-    }();
-    return main;
-}
-
 TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) {
-    QWidget* main = MainWindow();
+    QWidget* main = StandInMainWindow();
     ASSERT_EQ(Application->MainForm(), main);
     main->setGeometry(100, 60, 600, 400);
     main->show();

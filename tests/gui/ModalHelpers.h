@@ -1,5 +1,7 @@
 #pragma once
-// Answers modal windows from inside their own message loop.
+// Answers modal windows from inside their own message loop; a stand-in main window.
+#include "Application.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -22,4 +24,15 @@ template <class F> void AnswerNextModal(F answer) {
             }
         });
     });
+}
+
+// A plain window registered as the application's main window, once per test program. Tests
+// leave it hidden when they finish.
+inline QWidget* StandInMainWindow() {
+    static QWidget* main = [] {
+        QWidget* window = nullptr;
+        Application->CreateForm(window);
+        return window;
+    }();
+    return main;
 }
