@@ -21,7 +21,9 @@ namespace {
 bool IsCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Magnitudes above this can never fit; stop growing so the accumulator cannot overflow.
 constexpr std::int64_t kMagnitudeCap = std::int64_t{1} << 32;

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::int16_t kFallbackYear = 1945;
-inline constexpr std::int16_t kFallbackMonth = 8;
-inline constexpr std::int16_t kFallbackDay = 15;
+inline constexpr std::uint16_t kFallbackYear = 1945;
+inline constexpr std::uint16_t kFallbackMonth = 8;
+inline constexpr std::uint16_t kFallbackDay = 15;
 
 inline constexpr const char* kBirthFileMissingMessage =
     "Birth.txt がありません．誕生日を変更して保存してください．";
@@ -41,9 +41,9 @@ private:
     void EndNumber();
 
     State St = State::Space;
-    int Index = 0;        // number being read
+    int Index = 0; // number being read
     bool Negative = false;
-    bool Any = false;     // some input other than leading white space was seen
+    bool Any = false; // some input other than leading white space was seen
     std::int64_t Value = 0;
     ScanResult Result;
 };

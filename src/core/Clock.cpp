@@ -21,8 +21,13 @@ LocalTime SystemClock() {
 #else
     localtime_r(&secs, &tm);
 #endif
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                     tm.tm_min,         tm.tm_sec,     static_cast<int>(ms < 0 ? ms + 1000 : ms)};
+    return LocalTime{tm.tm_year + 1900,
+                     tm.tm_mon + 1,
+                     tm.tm_mday,
+                     tm.tm_hour,
+                     tm.tm_min,
+                     tm.tm_sec,
+                     static_cast<int>(ms < 0 ? ms + 1000 : ms)};
 }
 
 LocalTime ReadClock() {
@@ -30,4 +35,6 @@ LocalTime ReadClock() {
     return source ? source() : SystemClock();
 }
 
-void SetClockSource(ClockSource source) { ActiveSource() = std::move(source); }
+void SetClockSource(ClockSource source) {
+    ActiveSource() = std::move(source);
+}

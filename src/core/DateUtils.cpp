@@ -32,7 +32,9 @@ void CivilFromOrdinal(std::int64_t ordinal, std::int64_t& year, int& month, int&
 }
 } // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int MonthLength(int year, int month) {
     if (month < 1 || month > 12)
@@ -56,7 +58,7 @@ TDateTime EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day)
 
 void DecodeDate(TDateTime value, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
     year = month = day = 0;
-    // Beyond this the year no longer fits the record; such values are never produced by stepping.
+    // Keeps the conversion to an integer defined; far beyond the last year the record holds.
     constexpr double kLimit = 1e15;
     if (!(value > -static_cast<double>(kDaysFrom0001ToSerialZero)) || !(value < kLimit))
         return;
@@ -67,6 +69,9 @@ void DecodeDate(TDateTime value, std::uint16_t& year, std::uint16_t& month, std:
     int m = 0;
     int d = 0;
     CivilFromOrdinal(whole + kDaysFrom0001ToSerialZero - 1, y, m, d);
+    // A year that does not fit the record must not wrap round into a valid one.
+    if (y > UINT16_MAX)
+        return;
     year = static_cast<std::uint16_t>(y);
     month = static_cast<std::uint16_t>(m);
     day = static_cast<std::uint16_t>(d);
@@ -74,11 +79,12 @@ void DecodeDate(TDateTime value, std::uint16_t& year, std::uint16_t& month, std:
 
 TDateTime Now() {
     const LocalTime t = ReadClock();
-    const TDateTime date = EncodeDate(static_cast<std::uint16_t>(t.Year),
-                                      static_cast<std::uint16_t>(t.Month),
-                                      static_cast<std::uint16_t>(t.Day));
+    const TDateTime date =
+        EncodeDate(static_cast<std::uint16_t>(t.Year), static_cast<std::uint16_t>(t.Month),
+                   static_cast<std::uint16_t>(t.Day));
     const double ms = t.Hour * 3600000.0 + t.Minute * 60000.0 + t.Second * 1000.0 + t.Millisecond;
-    return date + ms / 86400000.0;
+    // Before day 0 the time of day counts away from zero, so the whole part stays the date.
+    return date >= 0 ? date + ms / 86400000.0 : date - ms / 86400000.0;
 }
 
 TDateTime IncMonth(TDateTime value, int months) {
@@ -91,8 +97,9 @@ TDateTime IncMonth(TDateTime value, int months) {
     const int ny = total / 12;
     const int nm = total % 12 + 1;
     const int nd = d > MonthLength(ny, nm) ? MonthLength(ny, nm) : d;
-    const TDateTime date = EncodeDate(static_cast<std::uint16_t>(ny), static_cast<std::uint16_t>(nm),
-                                      static_cast<std::uint16_t>(nd));
+    const TDateTime date =
+        EncodeDate(static_cast<std::uint16_t>(ny), static_cast<std::uint16_t>(nm),
+                   static_cast<std::uint16_t>(nd));
     return date >= 0 ? date + fraction : date - fraction;
 }
 

@@ -2,6 +2,7 @@
 // The error classes that leave the core and reach the application's error display.
 #include <exception>
 #include <string>
+#include <utility>
 
 // Root of every error the program raises itself; carries the text shown to the user.
 class Exception : public std::exception {

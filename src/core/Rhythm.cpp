@@ -9,7 +9,9 @@ std::int32_t DayCount(const TYMD& birth, const TYMD& target) {
     return static_cast<std::int32_t>(std::trunc(t - b));
 }
 
-std::int32_t DayCount() { return DayCount(BirthDate, TargetDate); }
+std::int32_t DayCount() {
+    return DayCount(BirthDate, TargetDate);
+}
 
 double CyclePhase(std::int32_t n, std::int32_t period) {
     constexpr double kPi = 3.141592653589793;

@@ -26,4 +26,6 @@ void TYMD::SetToday() {
     SetDate(y, m, d);
 }
 
-TDateTime TYMD::AsDateTime() const { return EncodeDate(Year, Month, Day); }
+TDateTime TYMD::AsDateTime() const {
+    return EncodeDate(Year, Month, Day);
+}

@@ -1,0 +1,275 @@
+#include "BirthFile.h"
+#include "DateUtils.h"
+#include "YMD.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kMissing = "Birth.txt がありません．誕生日を変更して保存してください．";
+constexpr const char* kImproper =
+    "Birth.txt の中身が不適切です．誕生日を変更して保存してください．";
+
+struct Ymd {
+    int Year, Month, Day;
+    friend bool operator==(const Ymd&, const Ymd&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Ymd& d) {
+    return os << d.Year << "-" << d.Month << "-" << d.Day;
+}
+
+Ymd Of(const TYMD& slot) {
+    return {slot.Year, slot.Month, slot.Day};
+}
+
+constexpr Ymd kFallback{1945, 8, 15};
+// What the slots hold before a read, so the order of message and fallback shows.
+constexpr Ymd kBefore{2011, 3, 11};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+class BirthFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quib-birth-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+        File = Dir / "Birth.txt";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+
+    // Reads `name` into the slots and returns the messages delivered on the way. Inside the
+    // sink, the slots must still hold what they held before the read.
+    std::vector<std::string> Read(const std::string& name) {
+        BirthDate.SetDate(kBefore.Year, kBefore.Month, kBefore.Day);
+        SavedBirthDate.SetDate(kBefore.Year, kBefore.Month, kBefore.Day);
+        std::vector<std::string> messages;
+        ReadBirthFile(name, [&](const std::string& text) {
+            EXPECT_EQ(Of(BirthDate), kBefore) << "fallback stored before the message";
+            EXPECT_EQ(Of(SavedBirthDate), kBefore) << "fallback stored before the message";
+            messages.push_back(text);
+        });
+        EXPECT_EQ(Of(BirthDate), Of(SavedBirthDate));
+        return messages;
+    }
+
+    fs::path Dir;
+    fs::path File;
+};
+} // namespace
+
+TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
+    struct Case {
+        std::string Content;
+        std::optional<Ymd> Date; // empty: the improper-content message and the fallback
+    };
+    const Case cases[] = {
+        {"1945 8 15 ", Ymd{1945, 8, 15}},
+        {"2000 12 31 ", Ymd{2000, 12, 31}},
+        {"2000\r\n2\r\n29\r\n", Ymd{2000, 2, 29}},
+        {"  +1990 07 04 and some words\r\n", Ymd{1990, 7, 4}},
+        {"\t1990\t7\v4", Ymd{1990, 7, 4}},
+        {"1990 7 4", Ymd{1990, 7, 4}},
+        {"1990 7 4junk 5 6", Ymd{1990, 7, 4}},
+        {"0001 01 01", Ymd{1, 1, 1}},
+        {"9999 12 31", Ymd{9999, 12, 31}},
+        {"2100 1 1 ", Ymd{2100, 1, 1}}, // the future is accepted
+        {"1990-7-4", std::nullopt},     // the second number is -7
+        {"1990/7/4", std::nullopt},
+        {"", std::nullopt},
+        {"   \r\n\t ", std::nullopt},
+        {"1945 8", std::nullopt},
+        {"1945 8 +", std::nullopt},
+        {"1945 8 x15", std::nullopt},
+        {"x 1945 8 15", std::nullopt},
+        {"1900 2 29 ", std::nullopt},
+        {"0 1 1 ", std::nullopt},
+        {"10000 1 1 ", std::nullopt},
+        {"1945 13 1 ", std::nullopt},
+        {"1945 0 1 ", std::nullopt},
+        {"1945 4 31 ", std::nullopt},
+        {"1945 8 0 ", std::nullopt},
+        {"-1945 8 15 ", std::nullopt},
+        {"65537 1 1 ", std::nullopt},      // would pass as year 1 in 16 bits
+        {"99999999999 1 1", std::nullopt}, // does not fit 32 bits
+        {"4294969241 8 15", std::nullopt}, // 2^32 + 1945: would pass as 1945 in 32 bits
+        {"1945 8 4294967311", std::nullopt},
+        {std::string("1945\0 8 15", 10), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("content \"" + c.Content + "\"");
+        WriteBytes(File, c.Content);
+        const std::vector<std::string> messages = Read(File.string());
+        if (c.Date) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(Of(BirthDate), *c.Date);
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{kImproper});
+            EXPECT_EQ(Of(BirthDate), kFallback);
+        }
+    }
+}
+
+TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
+    fs::create_directory(Dir / "dir");
+    WriteBytes(Dir / "dir" / "Birth.txt", "2000 1 1 ");
+    for (const fs::path& name : {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt",
+                                 fs::path("/dev/null"), fs::path()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Read(name.string()), std::vector<std::string>{kMissing});
+        EXPECT_EQ(Of(BirthDate), kFallback);
+    }
+}
+
+TEST_F(BirthFileTest, HugeFilesAreReadWithoutTrouble) {
+    constexpr std::size_t kSize = 50u << 20;
+    struct Case {
+        std::string Head;
+        char Fill;
+        std::string Tail;
+        std::optional<Ymd> Date;
+    };
+    const Case cases[] = {
+        {"", ' ', "1990 7 4", Ymd{1990, 7, 4}}, {"1990 7 4 ", 'x', "", Ymd{1990, 7, 4}},
+        {"1990 7 ", '0', "4", Ymd{1990, 7, 4}}, {"", '9', "", std::nullopt},
+        {"1990 7 ", ' ', "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("head \"" + c.Head + "\", fill '" + c.Fill + "', tail \"" + c.Tail + "\"");
+        WriteBytes(File, c.Head + std::string(kSize, c.Fill) + c.Tail);
+        const std::vector<std::string> messages = Read(File.string());
+        if (c.Date) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(Of(BirthDate), *c.Date);
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{kImproper});
+        }
+        fs::remove(File);
+    }
+}
+
+TEST_F(BirthFileTest, WriteThenReadGivesTheExactBytesAndTheDate) {
+    struct Case {
+        std::uint16_t Year, Month, Day;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {2000, 2, 29, "2000 2 29 "},
+        {1945, 8, 15, "1945 8 15 "},
+        {2000, 12, 31, "2000 12 31 "},
+        {1, 1, 1, "1 1 1 "},
+    };
+    // A longer file is replaced whole, not overwritten from the start.
+    WriteBytes(File, "12345 12 31 and a long tail\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        ASSERT_TRUE(WriteBirthFile(File.string(), c.Year, c.Month, c.Day));
+        EXPECT_EQ(ReadBytes(File), c.Bytes);
+        EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
+        EXPECT_TRUE(Read(File.string()).empty());
+        EXPECT_EQ(Of(BirthDate), (Ymd{c.Year, c.Month, c.Day}));
+    }
+}
+
+TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(Dir);
+    const bool written = WriteBirthFile("Birth.txt", 1990, 7, 4);
+    const std::vector<std::string> messages = Read("Birth.txt");
+    fs::current_path(before);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Of(BirthDate), (Ymd{1990, 7, 4}));
+    EXPECT_EQ(ReadBytes(File), "1990 7 4 ");
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
+}
+
+TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
+    const mode_t oldMask = ::umask(022);
+    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 1));
+    struct stat st {};
+    ASSERT_EQ(::stat(File.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file gets the usual mode";
+
+    ASSERT_EQ(::chmod(File.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 2));
+    ASSERT_EQ(::stat(File.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ::umask(oldMask);
+}
+
+TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
+    EXPECT_FALSE(WriteBirthFile((Dir / "nodir" / "Birth.txt").string(), 2000, 2, 29));
+    EXPECT_FALSE(fs::exists(Dir / "nodir"));
+    EXPECT_FALSE(WriteBirthFile("", 2000, 2, 29));
+
+    // A directory where the file should be: the final rename cannot replace it.
+    fs::create_directory(File);
+    WriteBytes(File / "keep", "1945 8 15 ");
+    EXPECT_FALSE(WriteBirthFile(File.string(), 2000, 2, 29));
+    EXPECT_TRUE(fs::is_directory(File));
+    EXPECT_EQ(ReadBytes(File / "keep"), "1945 8 15 ");
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+}
+
+// A full disk, imitated by a file size limit in a child process: the existing file must
+// survive byte for byte and no temporary file may stay.
+TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
+    const std::string original = "1945 8 15 ";
+    for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}}) {
+        SCOPED_TRACE("size limit " + std::to_string(limit));
+        WriteBytes(File, original);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                ::_exit(2);
+            ::_exit(WriteBirthFile(File.string(), 2000, 12, 31) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 2: no limit set";
+        EXPECT_EQ(ReadBytes(File), original);
+        EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+    }
+}

@@ -1,0 +1,292 @@
+#include "Clock.h"
+#include "DateUtils.h"
+#include "Exceptions.h"
+#include "YMD.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+using std::uint16_t;
+
+struct Ymd {
+    int Year, Month, Day;
+};
+
+Ymd Decoded(TDateTime value) {
+    uint16_t y = 99, m = 99, d = 99;
+    DecodeDate(value, y, m, d);
+    return {y, m, d};
+}
+
+#define EXPECT_YMD(actual, y, m, d)                                                                \
+    do {                                                                                           \
+        const Ymd got_ = (actual);                                                                 \
+        EXPECT_EQ(got_.Year, (y));                                                                 \
+        EXPECT_EQ(got_.Month, (m));                                                                \
+        EXPECT_EQ(got_.Day, (d));                                                                  \
+    } while (0)
+
+// Runs `f` and returns the message of the EConvertError it raised, or "" when it raised none.
+template <class F> std::string ConvertErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const EConvertError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+constexpr const char* kBadDate = "日付に変換できない値が渡されました";
+
+// Serial day number of 1970-01-01, the epoch of std::chrono::sys_days.
+constexpr int kUnixEpochSerial = 25569;
+} // namespace
+
+TEST(EncodeDate, FixedPoints) {
+    struct Case {
+        uint16_t Year, Month, Day;
+        double Serial;
+    };
+    const Case cases[] = {
+        {1899, 12, 30, 0},    {1900, 1, 1, 2},         {1899, 1, 1, -363},
+        {1945, 8, 15, 16664}, {2000, 1, 1, 36526},     {1970, 1, 1, kUnixEpochSerial},
+        {1, 1, 1, -693593},   {9999, 12, 31, 2958465},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" +
+                     std::to_string(c.Day));
+        EXPECT_EQ(EncodeDate(c.Year, c.Month, c.Day), c.Serial);
+        EXPECT_YMD(Decoded(c.Serial), c.Year, c.Month, c.Day);
+    }
+}
+
+TEST(EncodeDate, ValidityRule) {
+    struct Case {
+        uint16_t Year, Month, Day;
+        bool Valid;
+    };
+    const Case cases[] = {
+        {2000, 2, 29, true},  {2400, 2, 29, true},
+        {2004, 2, 29, true},  {1900, 2, 29, false},
+        {2100, 2, 29, false}, {2001, 2, 29, false},
+        {2000, 2, 30, false}, {1, 1, 1, true},
+        {9999, 12, 31, true}, {0, 1, 1, false},
+        {10000, 1, 1, false}, {2000, 0, 1, false},
+        {2000, 13, 1, false}, {2000, 1, 0, false},
+        {2000, 4, 31, false}, {2000, 4, 30, true},
+        {2000, 12, 31, true}, {2000, 12, 32, false},
+        {0, 0, 0, false},     {65535, 65535, 65535, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" +
+                     std::to_string(c.Day));
+        EXPECT_EQ(IsValidDate(c.Year, c.Month, c.Day), c.Valid);
+        EXPECT_EQ(ConvertErrorOf([&] { EncodeDate(c.Year, c.Month, c.Day); }),
+                  c.Valid ? "" : kBadDate);
+    }
+}
+
+// Every representable day, checked against the standard library's calendar.
+TEST(EncodeDate, RoundTripOfEveryDayAgainstStdChrono) {
+    using namespace std::chrono;
+    const int first = -693593; // 0001-01-01
+    const int last = 2958465;  // 9999-12-31
+    int failures = 0;
+    for (int serial = first; serial <= last && failures < 10; ++serial) {
+        const year_month_day oracle{sys_days{days{serial - kUnixEpochSerial}}};
+        const int y = static_cast<int>(oracle.year());
+        const int m = static_cast<int>(static_cast<unsigned>(oracle.month()));
+        const int d = static_cast<int>(static_cast<unsigned>(oracle.day()));
+        const Ymd got = Decoded(serial);
+        if (got.Year != y || got.Month != m || got.Day != d) {
+            ADD_FAILURE() << "decoding " << serial << " gave " << got.Year << "-" << got.Month
+                          << "-" << got.Day << ", expected " << y << "-" << m << "-" << d;
+            ++failures;
+        }
+        const TDateTime encoded = EncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m),
+                                             static_cast<uint16_t>(d));
+        if (encoded != serial) {
+            ADD_FAILURE() << "encoding " << y << "-" << m << "-" << d << " gave " << encoded
+                          << ", expected " << serial;
+            ++failures;
+        }
+    }
+    EXPECT_YMD(Decoded(first), 1, 1, 1);
+    EXPECT_YMD(Decoded(last), 9999, 12, 31);
+}
+
+TEST(DecodeDate, FractionsAndBounds) {
+    struct Case {
+        double Value;
+        int Year, Month, Day;
+    };
+    const Case cases[] = {
+        {36526.75, 2000, 1, 1},
+        {36526.999999, 2000, 1, 1},
+        {-1, 1899, 12, 29},
+        {-1.5, 1899, 12, 29}, // before day 0 the fraction counts away from zero
+        {-693593, 1, 1, 1},
+        {-693594, 0, 0, 0},
+        {-693594.5, 0, 0, 0},
+        {-1e300, 0, 0, 0},
+        {2958466, 10000, 1, 1}, // beyond 9999-12-31 the year keeps growing
+        {23242572, 65535, 12, 31},
+        // A year that no longer fits the record must not wrap round to a valid one.
+        {23242573, 0, 0, 0},
+        {1e12, 0, 0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
+        {std::numeric_limits<double>::infinity(), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_YMD(Decoded(c.Value), c.Year, c.Month, c.Day);
+    }
+}
+
+TEST(TYMD, FreshRecordIsNotADate) {
+    const TYMD record;
+    uint16_t y = 9, m = 9, d = 9;
+    record.GetDate(y, m, d);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(ConvertErrorOf([&] { record.AsDateTime(); }), kBadDate);
+}
+
+TEST(TYMD, SetDateStoresWithoutTestingAndOnlyAsDateTimeChecks) {
+    TYMD record;
+    record.SetDate(2001, 2, 30);
+    uint16_t y = 0, m = 0, d = 0;
+    record.GetDate(y, m, d);
+    EXPECT_EQ(y, 2001);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(d, 30);
+    EXPECT_EQ(ConvertErrorOf([&] { record.AsDateTime(); }), kBadDate);
+
+    record.SetDate(1945, 8, 15);
+    EXPECT_EQ(record.AsDateTime(), 16664);
+}
+
+TEST(TYMD, CopyingASlotCopiesTheFieldsOnly) {
+    PickedDate.SetDate(2010, 6, 7);
+    BirthDate = PickedDate;
+    PickedDate.SetDate(1999, 1, 2);
+    uint16_t y = 0, m = 0, d = 0;
+    BirthDate.GetDate(y, m, d);
+    EXPECT_EQ(y, 2010);
+    EXPECT_EQ(m, 6);
+    EXPECT_EQ(d, 7);
+    PickedDate.GetDate(y, m, d);
+    EXPECT_EQ(y, 1999);
+}
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetClockSource({}); }
+    static void Pin(LocalTime t) {
+        SetClockSource([t] { return t; });
+    }
+};
+
+TEST_F(ClockTest, SetTodayAtTheLastMillisecondAndTheNext) {
+    struct Case {
+        LocalTime Last;  // 23:59:59.999 of a day
+        LocalTime After; // one millisecond later
+    };
+    const Case cases[] = {
+        {{2000, 2, 28, 23, 59, 59, 999}, {2000, 2, 29, 0, 0, 0, 0}},
+        {{1999, 12, 31, 23, 59, 59, 999}, {2000, 1, 1, 0, 0, 0, 0}},
+        {{2100, 2, 28, 23, 59, 59, 999}, {2100, 3, 1, 0, 0, 0, 0}},
+        {{9999, 12, 30, 23, 59, 59, 999}, {9999, 12, 31, 0, 0, 0, 0}},
+        // Days before day 0 carry their time of day away from zero.
+        {{1899, 12, 29, 23, 59, 59, 999}, {1899, 12, 30, 0, 0, 0, 0}},
+        {{1, 1, 1, 23, 59, 59, 999}, {1, 1, 2, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Last.Year) + "-" + std::to_string(c.Last.Month) + "-" +
+                     std::to_string(c.Last.Day));
+        TYMD today;
+        Pin(c.Last);
+        today.SetToday();
+        EXPECT_EQ(today.Year, c.Last.Year);
+        EXPECT_EQ(today.Month, c.Last.Month);
+        EXPECT_EQ(today.Day, c.Last.Day);
+
+        Pin(c.After);
+        today.SetToday();
+        EXPECT_EQ(today.Year, c.After.Year);
+        EXPECT_EQ(today.Month, c.After.Month);
+        EXPECT_EQ(today.Day, c.After.Day);
+    }
+}
+
+TEST_F(ClockTest, NowCarriesTheTimeOfDayAsFraction) {
+    Pin({2000, 1, 1, 18, 0, 0, 0});
+    EXPECT_EQ(Now(), 36526.75);
+    Pin({2000, 1, 1, 0, 0, 0, 0});
+    EXPECT_EQ(Now(), 36526.0);
+    Pin({1945, 8, 15, 12, 34, 56, 789});
+    EXPECT_DOUBLE_EQ(Now(), 16664 + (12 * 3600000.0 + 34 * 60000.0 + 56 * 1000.0 + 789) / 86400000);
+    Pin({1899, 12, 29, 6, 0, 0, 0});
+    EXPECT_EQ(Now(), -1.25);
+}
+
+TEST_F(ClockTest, SystemClockIsUsedAgainAfterRestoring) {
+    Pin({1, 1, 1, 0, 0, 0, 0});
+    SetClockSource({});
+    // The local date is within a day of the UTC date, whatever the time zone.
+    using namespace std::chrono;
+    const auto utcDays = floor<days>(system_clock::now()).time_since_epoch().count();
+    const double now = Now();
+    EXPECT_GE(now, utcDays + kUnixEpochSerial - 1);
+    EXPECT_LT(now, utcDays + kUnixEpochSerial + 2);
+}
+
+TEST(DaysInMonth, EveryMonthAgainstStdChrono) {
+    using namespace std::chrono;
+    for (int y : {1, 4, 100, 400, 1899, 1900, 1999, 2000, 2001, 2004, 2100, 2200, 2400, 9999}) {
+        for (int m = 1; m <= (y == 9999 ? 11 : 12); ++m) {
+            const year_month_day_last last{year{y} / month{static_cast<unsigned>(m)} /
+                                           std::chrono::last};
+            EXPECT_EQ(DaysInMonth(y, m), static_cast<int>(static_cast<unsigned>(last.day())))
+                << y << "-" << m;
+        }
+    }
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+}
+
+TEST(IncMonth, KeepsTheDayClampedAndTheTimeOfDay) {
+    struct Case {
+        TDateTime From;
+        int Months;
+        TDateTime To;
+    };
+    const Case cases[] = {
+        {EncodeDate(2000, 1, 31), 1, EncodeDate(2000, 2, 29)},
+        {EncodeDate(2001, 1, 31), 1, EncodeDate(2001, 2, 28)},
+        {EncodeDate(2000, 3, 31), -1, EncodeDate(2000, 2, 29)},
+        {EncodeDate(1999, 12, 15), 1, EncodeDate(2000, 1, 15)},
+        {EncodeDate(2000, 1, 15), -1, EncodeDate(1999, 12, 15)},
+        {EncodeDate(2000, 5, 31), 13, EncodeDate(2001, 6, 30)},
+        {EncodeDate(2000, 5, 31), -24, EncodeDate(1998, 5, 31)},
+        {EncodeDate(2000, 2, 29), 12, EncodeDate(2001, 2, 28)},
+        {EncodeDate(1, 1, 1), 0, EncodeDate(1, 1, 1)},
+        {36526.75, 1, 36557.75},
+        {-1.25, 1, EncodeDate(1900, 1, 29) + 0.25}, // 1899-12-29 06:00
+        {EncodeDate(1900, 1, 29) + 0.25, -1, -1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.From) + " + " + std::to_string(c.Months));
+        EXPECT_EQ(IncMonth(c.From, c.Months), c.To);
+    }
+    EXPECT_EQ(ConvertErrorOf([] { IncMonth(EncodeDate(9999, 12, 1), 1); }), kBadDate);
+    EXPECT_EQ(ConvertErrorOf([] { IncMonth(EncodeDate(1, 1, 1), -1); }), kBadDate);
+}
