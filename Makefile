@@ -53,7 +53,7 @@ bench: deps
 	@./build/release/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 fuzz: deps
-	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_birthfile
 	@mkdir -p fuzz/corpus-work
 	@./build/fuzz/fuzz/fuzz_birthfile -max_total_time=$${FUZZ_SECONDS:-30} -max_len=256 fuzz/corpus-work fuzz/corpus
 
