@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	clang-14 libclang-rt-14-dev clang-tidy \
-	xvfb xauth xdotool imagemagick faketime x11-utils \
+	xvfb xauth xdotool imagemagick faketime x11-utils libxcb1-dev \
 	fonts-ipafont-gothic desktop-file-utils dpkg-dev
 
 PRESET ?= dev

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <exception>
@@ -17,6 +18,7 @@ int main(int, char** argv) {
         app.SetTitle(QStringLiteral("Quib"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
         QCoreApplication::setOrganizationName(QStringLiteral("Yalt"));
+        QApplication::setWindowIcon(QuibIcon());
         app.CreateForm(Form1);
         app.CreateForm(frmYMDChange);
         app.CreateForm(AboutBox);

@@ -19,7 +19,9 @@ constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 275;
 constexpr int kDateLabelTop = 144;
 
-QColor ToQColor(Rgb c) { return QColor(c.R, c.G, c.B); }
+QColor ToQColor(Rgb c) {
+    return QColor(c.R, c.G, c.B);
+}
 
 // A disabled control keeps the style's greyed text.
 void SetTextColour(QWidget* control, QPalette::ColorRole role, Rgb colour) {
@@ -71,19 +73,18 @@ void TForm1::ConnectHandlers() {
     connect(M_F_SAVE, &QAction::triggered, this, Guarded([this] { M_F_SAVEClick(M_F_SAVE); }));
     connect(M_F_EXIT, &QAction::triggered, this, Guarded([this] { M_F_EXITClick(M_F_EXIT); }));
     connect(M_E_BCHG, &QAction::triggered, this, Guarded([this] { M_E_BCHGClick(M_E_BCHG); }));
-    connect(M_E_BDEFA, &QAction::triggered, this,
-            Guarded([this] { M_E_BDEFAClick(M_E_BDEFA); }));
+    connect(M_E_BDEFA, &QAction::triggered, this, Guarded([this] { M_E_BDEFAClick(M_E_BDEFA); }));
     connect(M_E_OCHG, &QAction::triggered, this, Guarded([this] { M_E_OCHGClick(M_E_OCHG); }));
-    connect(M_E_ODEFA, &QAction::triggered, this,
-            Guarded([this] { M_E_ODEFAClick(M_E_ODEFA); }));
-    connect(M_Version, &QAction::triggered, this,
-            Guarded([this] { M_VersionClick(M_Version); }));
+    connect(M_E_ODEFA, &QAction::triggered, this, Guarded([this] { M_E_ODEFAClick(M_E_ODEFA); }));
+    connect(M_Version, &QAction::triggered, this, Guarded([this] { M_VersionClick(M_Version); }));
     connect(btnReset, &QPushButton::clicked, this, Guarded([this] { M_E_ODEFAClick(btnReset); }));
     connect(btnLeft, &QPushButton::clicked, this, Guarded([this] { btnLeftClick(btnLeft); }));
     connect(btnRight, &QPushButton::clicked, this, Guarded([this] { btnRightClick(btnRight); }));
 }
 
-int TForm1::ClientWidth() const { return ClientArea->width(); }
+int TForm1::ClientWidth() const {
+    return ClientArea->width();
+}
 
 void TForm1::FormCreate(QObject*) {
     SetShortDateFormat(QStringLiteral("yyyy/mm/dd"));
@@ -122,7 +123,9 @@ void TForm1::ShowRhythms() {
     Image1->update();
 }
 
-void TForm1::DrawGrid() { ::DrawGrid(Image1->Canvas(), Image1->width(), Image1->height()); }
+void TForm1::DrawGrid() {
+    ::DrawGrid(Image1->Canvas(), Image1->width(), Image1->height());
+}
 
 void TForm1::DrawCurve(int period, Rgb colour) {
     ::DrawCurve(Image1->Canvas(), Image1->width(), Image1->height(), RefreshDayCount, period,
@@ -138,7 +141,9 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-void TForm1::M_F_EXITClick(QObject*) { close(); }
+void TForm1::M_F_EXITClick(QObject*) {
+    close();
+}
 
 void TForm1::M_E_BCHGClick(QObject*) {}
 

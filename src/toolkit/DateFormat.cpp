@@ -46,7 +46,9 @@ QChar DateSeparatorOf(const QLocale& locale) {
     return DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat));
 }
 
-QChar SystemDateSeparator() { return DateSeparatorOf(QLocale::system()); }
+QChar SystemDateSeparator() {
+    return DateSeparatorOf(QLocale::system());
+}
 
 QChar DateSeparator() {
     std::optional<QChar>& separator = SeparatorSetting();
@@ -55,11 +57,17 @@ QChar DateSeparator() {
     return *separator;
 }
 
-void SetDateSeparator(QChar separator) { SeparatorSetting() = separator; }
+void SetDateSeparator(QChar separator) {
+    SeparatorSetting() = separator;
+}
 
-void SetShortDateFormat(const QString& format) { FormatSetting() = format; }
+void SetShortDateFormat(const QString& format) {
+    FormatSetting() = format;
+}
 
-const QString& ShortDateFormat() { return FormatSetting(); }
+const QString& ShortDateFormat() {
+    return FormatSetting();
+}
 
 QString DateToStr(TDateTime value) {
     std::uint16_t year = 0;

@@ -5,7 +5,9 @@
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-TCanvas& TImage::Canvas() { return Retained.Canvas(width(), height()); }
+TCanvas& TImage::Canvas() {
+    return Retained.Canvas(width(), height());
+}
 
 void TImage::paintEvent(QPaintEvent*) {
     const TBitmap* bitmap = Retained.Image();

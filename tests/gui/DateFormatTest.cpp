@@ -24,10 +24,9 @@ TEST_F(DateFormatTest, SeparatorIsTheFirstPunctuationBetweenFields) {
         const char* Format;
         char Separator;
     } cases[] = {
-        {"yyyy/MM/dd", '/'},     {"yyyy-MM-dd", '-'},  {"dd.MM.yy", '.'},
-        {"M/d/yy", '/'},         {"yy. M. d.", '.'},   {"d.MM.yy 'г'.", '.'},
-        {"'Day:' d-M-yy", '-'},  {"d MMM yyyy", '/'},  {"", '/'},
-        {"-yyyy_MM_dd", '_'},
+        {"yyyy/MM/dd", '/'}, {"yyyy-MM-dd", '-'},   {"dd.MM.yy", '.'},      {"M/d/yy", '/'},
+        {"yy. M. d.", '.'},  {"d.MM.yy 'г'.", '.'}, {"'Day:' d-M-yy", '-'}, {"d MMM yyyy", '/'},
+        {"", '/'},           {"-yyyy_MM_dd", '_'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateSeparatorOf(QString::fromUtf8(c.Format)), QLatin1Char(c.Separator))
@@ -48,8 +47,8 @@ TEST_F(DateFormatTest, FormatsYearMonthAndDayWithTheSeparator) {
         char Separator;
         const char* Text;
     } cases[] = {
-        {2000, 5, 15, '/', "2000/05/15"}, {2000, 5, 15, '-', "2000-05-15"},
-        {1, 1, 1, '/', "0001/01/01"},     {999, 12, 31, '.', "0999.12.31"},
+        {2000, 5, 15, '/', "2000/05/15"},  {2000, 5, 15, '-', "2000-05-15"},
+        {1, 1, 1, '/', "0001/01/01"},      {999, 12, 31, '.', "0999.12.31"},
         {9999, 12, 31, '/', "9999/12/31"},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor At(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
 
 class ImageTest : public ::testing::Test {
 protected:

@@ -26,7 +26,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-LocalTime At(int year, int month, int day) { return LocalTime{year, month, day, 12, 0, 0, 0}; }
+LocalTime At(int year, int month, int day) {
+    return LocalTime{year, month, day, 12, 0, 0, 0};
+}
 
 struct Delivered {
     ShownBox Box;
@@ -116,18 +118,19 @@ TEST_P(StartUpTest, ReadsTheBirthDateAndTellsAboutProblemsBeforeTheWindowIsShown
 
 const QString kFallbackCaption = QStringLiteral("Quib - 誕生日1945年8月15日");
 
-INSTANTIATE_TEST_SUITE_P(
-    BirthFile, StartUpTest,
-    ::testing::Values(
-        StartCase{"Proper", QByteArray("1970 1 2 "), nullptr,
-                  QStringLiteral("Quib - 誕生日1970年1月2日")},
-        StartCase{"ProperDoubleDigits", QByteArray("1999 12 31 "), nullptr,
-                  QStringLiteral("Quib - 誕生日1999年12月31日")},
-        StartCase{"Missing", std::nullopt, kBirthFileMissingMessage, kFallbackCaption},
-        StartCase{"NotNumbers", QByteArray("abc"), kBirthFileImproperMessage, kFallbackCaption},
-        StartCase{"NotADate", QByteArray("1999 2 30 "), kBirthFileImproperMessage,
-                  kFallbackCaption}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(BirthFile, StartUpTest,
+                         ::testing::Values(StartCase{"Proper", QByteArray("1970 1 2 "), nullptr,
+                                                     QStringLiteral("Quib - 誕生日1970年1月2日")},
+                                           StartCase{"ProperDoubleDigits",
+                                                     QByteArray("1999 12 31 "), nullptr,
+                                                     QStringLiteral("Quib - 誕生日1999年12月31日")},
+                                           StartCase{"Missing", std::nullopt,
+                                                     kBirthFileMissingMessage, kFallbackCaption},
+                                           StartCase{"NotNumbers", QByteArray("abc"),
+                                                     kBirthFileImproperMessage, kFallbackCaption},
+                                           StartCase{"NotADate", QByteArray("1999 2 30 "),
+                                                     kBirthFileImproperMessage, kFallbackCaption}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
     WriteBirthFile("1945 8 15 ");
@@ -149,10 +152,10 @@ TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
         Rgb Colour;
     };
     const Expect pixels[] = {
-        {10, 20, clBlack},   {10, 90, clBlack},   {19, 80, clSilver}, {372, 30, clSilver},
-        {300, 60, clWhite},  {196, 100, clWhite}, {0, 60, clGreen},   {39, 29, clGreen},
-        {117, 0, clGreen},   {156, 22, clRed},    {235, 0, clRed},    {0, 112, clBlue},
-        {196, 71, clBlue},   {215, 60, clBlue},   {372, 0, clBlue},
+        {10, 20, clBlack},  {10, 90, clBlack},   {19, 80, clSilver}, {372, 30, clSilver},
+        {300, 60, clWhite}, {196, 100, clWhite}, {0, 60, clGreen},   {39, 29, clGreen},
+        {117, 0, clGreen},  {156, 22, clRed},    {235, 0, clRed},    {0, 112, clBlue},
+        {196, 71, clBlue},  {215, 60, clBlue},   {372, 0, clBlue},
     };
     for (const Expect& p : pixels)
         EXPECT_EQ(Pixel(form.Image1, p.X, p.Y), p.Colour) << "at " << p.X << "," << p.Y;
@@ -160,8 +163,7 @@ TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
     // The window shows exactly the retained pixels.
     const QImage shown = form.Image1->grab().toImage();
     for (const Expect& p : pixels)
-        EXPECT_EQ(shown.pixelColor(p.X, p.Y),
-                  QColor(p.Colour.R, p.Colour.G, p.Colour.B))
+        EXPECT_EQ(shown.pixelColor(p.X, p.Y), QColor(p.Colour.R, p.Colour.G, p.Colour.B))
             << "at " << p.X << "," << p.Y;
 
     // Each swatch: its middle row in the cycle's colour, the rest white.
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, RefreshRedrawsTheWholeChartForTheNewTarget) {
 
     EXPECT_EQ(before, clGreen);
     EXPECT_EQ(Pixel(form.Image1, 117, 0), clSilver); // only its day line is left
-    EXPECT_EQ(Pixel(form.Image1, 98, 0), clGreen); // the same day, one column to the left
+    EXPECT_EQ(Pixel(form.Image1, 98, 0), clGreen);   // the same day, one column to the left
     EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/16"));
     EXPECT_EQ(Pixel(form.Image2, 10, 8), clGreen); // swatches are kept
 }

@@ -1,0 +1,255 @@
+// Start-up of the real program until its main window is first shown, beside the floor program
+// (one window, one Japanese label, the same fonts) measured the same way in the same run.
+//
+// Both run in a private X server. The time runs from just before the fork until the server
+// reports the first top-level window mapped; the process is then given a moment to paint and
+// is killed, and its peak resident memory is read from wait4(). The programs get no argument
+// and no variable of their own, only the display.
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            Error = "pipe failed";
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        Pid = fork();
+        if (Pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            Error = "Xvfb did not start (is the xvfb package installed?)";
+            return;
+        }
+        Display = ":" + number;
+        int screen = 0;
+        Conn = xcb_connect(Display.c_str(), &screen);
+        if (xcb_connection_has_error(Conn)) {
+            Error = "cannot connect to Xvfb";
+            return;
+        }
+        const xcb_setup_t* setup = xcb_get_setup(Conn);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        Root = it.data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(Conn, Root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(Conn);
+    }
+    ~XServer() {
+        if (Conn)
+            xcb_disconnect(Conn);
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    void Drain() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(Conn))
+            std::free(e);
+    }
+    // Waits for a top-level window to be mapped; false after the timeout.
+    bool WaitForMap(std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(Conn)) {
+                const bool mapped =
+                    (e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                    !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
+                std::free(e);
+                if (mapped)
+                    return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{xcb_get_file_descriptor(Conn), POLLIN, 0};
+            poll(&p, 1, static_cast<int>(left.count()));
+        }
+    }
+
+    std::string Error;
+    std::string Display;
+
+private:
+    pid_t Pid = -1;
+    xcb_connection_t* Conn = nullptr;
+    xcb_window_t Root = 0;
+};
+
+XServer& Server() {
+    static XServer server;
+    return server;
+}
+
+// A directory holding a proper birth date file, so start-up shows no message.
+class WorkDirectory {
+public:
+    WorkDirectory() {
+        char pattern[] = "/tmp/quib-bench-XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            Path = made;
+        std::ofstream(Path / "Birth.txt") << "1945 8 15 ";
+    }
+    ~WorkDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+    std::filesystem::path Path;
+};
+
+const std::string& WorkDir() {
+    static WorkDirectory dir;
+    static const std::string path = dir.Path.string();
+    return path;
+}
+
+struct Launch {
+    bool Ok = false;
+    double Seconds = 0;
+    double PeakMiB = 0;
+};
+
+Launch StartAndWaitForWindow(const char* exe) {
+    XServer& x = Server();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+            v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + x.Display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    std::vector<char*> envp;
+    for (std::string& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(exe), nullptr};
+    const std::string& dir = WorkDir();
+
+    x.Drain();
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execve(exe, argv, envp.data());
+        _exit(127);
+    }
+    Launch result;
+    result.Ok = pid > 0 && x.WaitForMap(std::chrono::seconds(20));
+    result.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Let the first paint happen before reading the peak memory.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        result.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    }
+    return result;
+}
+
+// Each iteration starts the floor and Quib once each, alternating which goes first. The time
+// shown is Quib's; the counters give the floor's figures and the ratios.
+void BM_StartupToFirstShow(benchmark::State& state) {
+    if (!Server().Error.empty()) {
+        state.SkipWithError(Server().Error.c_str());
+        return;
+    }
+    // Warm the file system cache and the font cache for both programs.
+    StartAndWaitForWindow(QUIB_FLOOR_EXE);
+    StartAndWaitForWindow(QUIB_EXE);
+
+    double quibTime = 0, floorTime = 0, quibMem = 0, floorMem = 0;
+    bool quibFirst = false;
+    for (auto _ : state) {
+        quibFirst = !quibFirst;
+        Launch quib, floor;
+        if (quibFirst) {
+            quib = StartAndWaitForWindow(QUIB_EXE);
+            floor = StartAndWaitForWindow(QUIB_FLOOR_EXE);
+        } else {
+            floor = StartAndWaitForWindow(QUIB_FLOOR_EXE);
+            quib = StartAndWaitForWindow(QUIB_EXE);
+        }
+        if (!quib.Ok || !floor.Ok) {
+            state.SkipWithError("a program showed no window within 20 seconds");
+            return;
+        }
+        state.SetIterationTime(quib.Seconds);
+        quibTime += quib.Seconds;
+        floorTime += floor.Seconds;
+        quibMem += quib.PeakMiB;
+        floorMem += floor.PeakMiB;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorTime / n * 1000.0;
+    state.counters["quib_ms"] = quibTime / n * 1000.0;
+    state.counters["time_ratio"] = quibTime / floorTime;
+    state.counters["floor_peak_MiB"] = floorMem / n;
+    state.counters["quib_peak_MiB"] = quibMem / n;
+    state.counters["memory_ratio"] = quibMem / floorMem;
+}
+BENCHMARK(BM_StartupToFirstShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
