@@ -48,8 +48,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<U
     OKButton = Form->OKButton;
 
     setFont(MsPGothicFont());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setFixedSize(298, 213);
     CloseOnAltF4(this);
 

@@ -34,8 +34,7 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent)
 
     // A form file holds one family only; the fallbacks matter where the Windows face is missing.
     setFont(MsPGothicFont());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setFixedSize(237, 153);
     CloseOnAltF4(this);
 

@@ -58,8 +58,7 @@ class PlainMessageBox : public QDialog {
 public:
     PlainMessageBox(const QString& caption, const QString& text) {
         setWindowTitle(caption);
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        SetDialogFrame(this);
         setWindowModality(Qt::ApplicationModal);
 
         auto* label = new QLabel(this);
@@ -210,20 +209,39 @@ QRect ScreenRect() {
     return QRect(0, 0, 640, 480);
 }
 
-QSize WindowOuterSize(const QWidget* window) {
-    QMargins frame;
-    if (const QWindow* handle = window->windowHandle())
-        frame = handle->frameMargins();
-    // Not yet framed by the window manager: assume the frame the main window has.
+namespace {
+// The window's own frame where the platform knows it; otherwise the main window's frame as the
+// best guess, its bottom edge as thin as its sides for a window that cannot be resized.
+QMargins FrameOf(const QWidget* window, bool& guessed) {
+    guessed = false;
+    if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
     const QWidget* main = Application ? Application->MainForm() : nullptr;
-    if (frame.isNull() && main && main != window && main->isVisible() && main->windowHandle())
-        frame = main->windowHandle()->frameMargins();
-    return window->size().grownBy(frame);
+    if (!main || main == window || !main->isVisible() || !main->windowHandle())
+        return QMargins();
+    QMargins frame = main->windowHandle()->frameMargins();
+    if (window->minimumSize() == window->maximumSize())
+        frame.setBottom(frame.right());
+    guessed = !frame.isNull();
+    return frame;
+}
+} // namespace
+
+QSize WindowOuterSize(const QWidget* window) {
+    bool guessed = false;
+    return window->size().grownBy(FrameOf(window, guessed));
 }
 
 void MoveCentred(QWidget* window, const QRect& over) {
     window->winId(); // the platform window knows its frame, where the platform can tell
-    window->move(CentredPosition(WindowOuterSize(window), over));
+    bool guessed = false;
+    const QMargins frame = FrameOf(window, guessed);
+    QPoint corner = CentredPosition(window->size().grownBy(frame), over);
+    // Before the window manager has framed the window, X11 places the client area where the
+    // frame was asked to go.
+    if (guessed)
+        corner += QPoint(frame.left(), frame.top());
+    window->move(corner);
 }
 
 QPoint CentredPosition(const QSize& outer, const QRect& over) {
@@ -235,4 +253,11 @@ QPoint CentredPosition(const QSize& outer, const QRect& over) {
 void CloseOnAltF4(QWidget* window) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+}
+
+void SetDialogFrame(QWidget* window) {
+    // Without CustomizeWindowHint, X11 window managers add minimise and maximise boxes.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
 }

@@ -78,6 +78,8 @@ QRect ScreenRect();
 QSize WindowOuterSize(const QWidget* window);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
 void MoveCentred(QWidget* window, const QRect& over);
+// A dialog frame: caption, system menu and close box; no minimise, maximise or help box.
+void SetDialogFrame(QWidget* window);
 // Makes Alt+F4 close the window also where no window manager turns it into a close request.
 void CloseOnAltF4(QWidget* window);
 
