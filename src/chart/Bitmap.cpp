@@ -96,22 +96,48 @@ void TCanvas::LineTo(int x, int y) {
     if (kFirst > kLast)
         return;
 
-    const i128 start = i128{2} * kFirst * m + len;
-    i64 minor = static_cast<i64>(start / (i128{2} * len));
-    i64 rem = static_cast<i64>(start % (i128{2} * len));
-    i64 a = a0 + sa * kFirst;
-    const i64 strideA = xMajor ? 1 : w;
-    const i64 strideB = xMajor ? w : 1;
-    for (i64 k = kFirst; k <= kLast; ++k, a += sa) {
-        const i64 b = b0 + sb * minor;
+    // The minor coordinate at the first step; a line that starts inside the bitmap, as the
+    // chart's do, needs no wide division.
+    i64 minor = 0;
+    i64 rem = len;
+    if (kFirst > 0) {
+        const i128 start = i128{2} * kFirst * m + len;
+        minor = static_cast<i64>(start / (i128{2} * len));
+        rem = static_cast<i64>(start % (i128{2} * len));
+    }
+    const i64 strideA = xMajor ? sa : sa * w;
+    const i64 strideB = xMajor ? sb * w : sb;
+    const i64 twoM = 2 * m, twoLen = 2 * len;
+    const i64 bFirst = b0 + sb * minor;
+    const i64 a = a0 + sa * kFirst;
+
+    // The minor coordinate only moves from the start towards the end, so if both ends are
+    // inside, every step is: no per-pixel test.
+    const i64 bEnd = b0 + sb * m;
+    if (bFirst >= 0 && bFirst < bSize && bEnd >= 0 && bEnd < bSize) {
+        i64 at = xMajor ? bFirst * w + a : a * w + bFirst;
+        for (i64 n = kLast - kFirst; n >= 0; --n) {
+            bits[at] = colour;
+            at += strideA;
+            rem += twoM;
+            if (rem >= twoLen) {
+                rem -= twoLen;
+                at += strideB;
+            }
+        }
+        return;
+    }
+
+    i64 b = bFirst;
+    for (i64 k = kFirst, aa = a; k <= kLast; ++k, aa += sa) {
         if (b >= 0 && b < bSize)
-            bits[a * strideA + b * strideB] = colour;
+            bits[xMajor ? b * w + aa : aa * w + b] = colour;
         else if ((sb > 0) == (b >= bSize))
             break; // past the far edge: no later step comes back
-        rem += 2 * m;
-        if (rem >= 2 * len) {
-            rem -= 2 * len;
-            ++minor;
+        rem += twoM;
+        if (rem >= twoLen) {
+            rem -= twoLen;
+            b += sb;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Chart.h"
 
 #include <cmath>
+#include <cstdint>
 
 int ColumnX(int i, int W) {
     return static_cast<int>(static_cast<std::int64_t>(i) * W / 20);
@@ -32,11 +33,13 @@ void DrawGrid(TCanvas& canvas, int W, int H) {
 void DrawCurve(TCanvas& canvas, int W, int H, std::int32_t dayCount, int period, Rgb colour) {
     canvas.Pen.Color = colour;
     const std::int64_t d0 = std::int64_t{dayCount} - 10;
-    // The remainder is taken in 64 bits so that day counts near the 32-bit limits cannot
-    // overflow; it is the same truncating remainder the phase itself would take.
+    // Day counts near the 32-bit limits would overflow d0 + i; their truncating remainder,
+    // taken in 64 bits, gives the phase the day itself would.
+    const bool fits = d0 >= INT32_MIN && d0 + 20 <= INT32_MAX;
     const auto row = [&](int i) {
-        const auto r = static_cast<std::int32_t>((d0 + i) % period);
-        return RowY(CyclePhase(r, period), H);
+        const std::int64_t n = d0 + i;
+        const auto day = static_cast<std::int32_t>(fits ? n : n % period);
+        return RowY(CyclePhase(day, period), H);
     };
     canvas.MoveTo(0, row(0));
     for (int i = 1; i <= 20; ++i)

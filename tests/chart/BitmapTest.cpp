@@ -165,8 +165,8 @@ TEST(LineTo, PolylineGoesOnFromTheEndPointInTheCurrentPen) {
 // step along the longer axis, starts on the start point, leaves the end point out and stays
 // within half a pixel of the true line.
 TEST(LineTo, SlopedLinesSetOnePixelPerStepWithinHalfAPixelOfTheTrueLine) {
-    const std::vector<Pt> deltas = {{7, 3},  {3, 7},   {-7, 3}, {-3, -7}, {5, -2}, {1, 9},
-                                    {9, 1},  {10, -7}, {-6, 6}, {13, 4},  {-2, 1}, {4, -11}};
+    const std::vector<Pt> deltas = {{7, 3}, {3, 7},   {-7, 3}, {-3, -7}, {5, -2}, {1, 9},
+                                    {9, 1}, {10, -7}, {-6, 6}, {13, 4},  {-2, 1}, {4, -11}};
     const Pt s{20, 20};
     for (const auto& [dx, dy] : deltas) {
         SCOPED_TRACE("delta " + std::to_string(dx) + ", " + std::to_string(dy));
@@ -196,10 +196,16 @@ TEST(LineTo, SlopedLinesSetOnePixelPerStepWithinHalfAPixelOfTheTrueLine) {
 TEST(LineTo, ClippingKeepsThePixelsOfTheWholeLine) {
     constexpr int W = 10, H = 7, M = 40;
     const std::vector<std::pair<Pt, Pt>> lines = {
-        {{-5, -3}, {12, 9}},  {{12, 9}, {-5, -3}},  {{-30, 3}, {30, 4}}, {{4, -20}, {6, 25}},
-        {{-8, 10}, {15, -6}}, {{0, 0}, {W, H}},     {{9, -1}, {9, H}},   {{-3, 2}, {-1, 5}},
-        {{3, H}, {20, H}},    {{W, 0}, {W, 6}},     {{-1, 3}, {W, 3}},   {{-20, -20}, {-10, 30}},
-        {{-1, -1}, {11, 8}},  {{25, -12}, {-7, 13}}, {{5, 30}, {6, -29}}, {{W - 1, H - 1}, {W + 30, H + 1}},
+        {{-5, -3}, {12, 9}},  {{12, 9}, {-5, -3}},
+        {{-30, 3}, {30, 4}},  {{4, -20}, {6, 25}},
+        {{-8, 10}, {15, -6}}, {{0, 0}, {W, H}},
+        {{9, -1}, {9, H}},    {{-3, 2}, {-1, 5}},
+        {{3, H}, {20, H}},    {{W, 0}, {W, 6}},
+        {{-1, 3}, {W, 3}},    {{-20, -20}, {-10, 30}},
+        {{-1, -1}, {11, 8}},  {{25, -12}, {-7, 13}},
+        {{5, 30}, {6, -29}},  {{W - 1, H - 1}, {W + 30, H + 1}},
+        {{7, 0}, {12, 6}},    {{2, 1}, {-4, 9}},
+        {{1, 6}, {14, 2}},    {{8, 6}, {0, -2}},
     };
     for (const auto& [from, to] : lines) {
         SCOPED_TRACE("line (" + std::to_string(from.first) + ", " + std::to_string(from.second) +
@@ -226,17 +232,30 @@ TEST(LineTo, FarAwayEndsDoNotOverflow) {
     const std::vector<Case> cases = {
         {"full row", {INT_MIN, 3}, {INT_MAX, 3}, [](int, int y) { return y == 3; }},
         {"full column", {4, INT_MAX}, {4, INT_MIN}, [](int x, int) { return x == 4; }},
-        {"diagonal", {-1000000000, -1000000000}, {1000000000, 1000000000},
+        {"diagonal",
+         {-1000000000, -1000000000},
+         {1000000000, 1000000000},
          [](int x, int y) { return x == y; }},
-        {"corner to corner", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+        {"corner to corner",
+         {INT_MIN, INT_MIN},
+         {INT_MAX, INT_MAX},
          [](int x, int y) { return x == y; }},
         // 2 * k * minor exceeds 64 bits here; the true line runs just above y = x - 1.
-        {"nearly diagonal", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX - 2},
+        {"nearly diagonal",
+         {INT_MIN, INT_MIN},
+         {INT_MAX, INT_MAX - 2},
          [](int x, int y) { return y == x - 1; }},
-        {"nearly diagonal, reversed", {INT_MAX, INT_MAX - 2}, {INT_MIN, INT_MIN},
+        {"nearly diagonal, reversed",
+         {INT_MAX, INT_MAX - 2},
+         {INT_MIN, INT_MIN},
          [](int x, int y) { return y == x - 1; }},
-        {"steep, crossing at the top", {0, INT_MIN}, {1, INT_MAX}, [](int x, int) { return x == 1; }},
-        {"passing the bitmap by", {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN},
+        {"steep, crossing at the top",
+         {0, INT_MIN},
+         {1, INT_MAX},
+         [](int x, int) { return x == 1; }},
+        {"passing the bitmap by",
+         {INT_MIN, INT_MAX},
+         {INT_MAX, INT_MIN},
          [](int, int) { return false; }},
     };
     for (const Case& k : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -19,15 +20,17 @@ const std::vector<int> kColumns392 = {0,   19,  39,  58,  78,  98,  117, 137, 15
 // Row of each day of the cycle, day r = n mod p brought into 0..p-1, at H = 121.
 const std::array<std::vector<int>, 3> kRows121 = {{
     {60, 44, 29, 16, 6, 1, 0, 3, 11, 22, 36, 52, 68, 84, 98, 109, 117, 120, 119, 114, 104, 91, 76},
-    {60, 47, 34, 22, 13, 5, 1, 0, 1, 5, 13, 22, 34, 47, 60, 73, 86, 98, 107, 115, 119, 121, 119,
-     115, 107, 98, 86, 73},
-    {60, 49, 38, 27, 18, 11, 5, 1, 0, 0, 3, 8, 14, 23, 32, 43, 54, 66, 77, 88, 97, 106, 112, 117,
-     120, 120, 119, 115, 109, 102, 93, 82, 71},
+    {60, 47, 34, 22, 13,  5,   1,   0,   1,   5,   13,  22, 34, 47,
+     60, 73, 86, 98, 107, 115, 119, 121, 119, 115, 107, 98, 86, 73},
+    {60, 49, 38, 27, 18,  11,  5,   1,   0,   0,   3,   8,   14,  23, 32, 43, 54,
+     66, 77, 88, 97, 106, 112, 117, 120, 120, 119, 115, 109, 102, 93, 82, 71},
 }};
 // 23, 28 and 33 have no common factor: the whole chart repeats after this many days.
 constexpr std::int32_t kAllCyclesRepeat = 23 * 28 * 33;
 
-int DayOfCycle(std::int64_t n, int period) { return static_cast<int>(((n % period) + period) % period); }
+int DayOfCycle(std::int64_t n, int period) {
+    return static_cast<int>(((n % period) + period) % period);
+}
 
 // Draws the grid and then the given curves, in that order, on a new bitmap of the given size.
 TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<int>& curves, int bitmapW,
@@ -40,9 +43,15 @@ TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<int>& curves
     return *picture.Image();
 }
 // The chart as a refresh draws it: the grid, then the curves in the order of the table.
-TBitmap Chart(int W, int H, std::int32_t dayCount) { return Draw(W, H, dayCount, {0, 1, 2}, W, H); }
-TBitmap Grid(int W, int H) { return Draw(W, H, 0, {}, W, H); }
-TBitmap Solo(int W, int H, std::int32_t dayCount, int c) { return Draw(W, H, dayCount, {c}, W, H); }
+TBitmap Chart(int W, int H, std::int32_t dayCount) {
+    return Draw(W, H, dayCount, {0, 1, 2}, W, H);
+}
+TBitmap Grid(int W, int H) {
+    return Draw(W, H, 0, {}, W, H);
+}
+TBitmap Solo(int W, int H, std::int32_t dayCount, int c) {
+    return Draw(W, H, dayCount, {c}, W, H);
+}
 
 // Every pixel of a grid-only chart: white axis row and target column, silver day lines, black.
 void ExpectGrid(const TBitmap& b, int W, int H, const std::set<int>& dayColumns) {
@@ -103,7 +112,8 @@ TEST(ChartGeometry, ColumnsAt392AndRowsAt121ForEveryDayOfEachCycle) {
         const int p = Cycles[c].Period;
         ASSERT_EQ(static_cast<int>(kRows121[c].size()), p);
         for (int r = 0; r < p; ++r)
-            EXPECT_EQ(RowY(CyclePhase(r, p), kH), kRows121[c][r]) << "period " << p << ", day " << r;
+            EXPECT_EQ(RowY(CyclePhase(r, p), kH), kRows121[c][r])
+                << "period " << p << ", day " << r;
     }
 }
 
@@ -166,6 +176,12 @@ TEST(ChartCurves, RunOnUnbrokenAcrossTheBirthDate) {
         EXPECT_TRUE(
             SamePixels(Chart(kW, kH, dayCount), Chart(kW, kH, dayCount + kAllCyclesRepeat)));
     }
+}
+
+TEST(ChartCurves, DayCountsAtThe32BitLimitsDrawWithoutOverflow) {
+    // The columns run from dayCount - 10 to dayCount + 10, past the limits of a day number.
+    EXPECT_TRUE(SamePixels(Chart(kW, kH, INT32_MAX), Chart(kW, kH, INT32_MAX - kAllCyclesRepeat)));
+    EXPECT_TRUE(SamePixels(Chart(kW, kH, INT32_MIN), Chart(kW, kH, INT32_MIN + kAllCyclesRepeat)));
 }
 
 TEST(ChartCurves, TheTroughOfThe28DayCycleIsClippedBelowTheChart) {

@@ -25,6 +25,6 @@ inline ::testing::AssertionResult SamePixels(const TBitmap& a, const TBitmap& b)
             }
     if (differing == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx
-                                         << ", " << fy << ")";
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ, the first at (" << fx << ", " << fy << ")";
 }

@@ -21,10 +21,11 @@ constexpr int kSwatchW = 50, kSwatchH = 16, kGap = 12;
 constexpr Rgb kBackground{212, 208, 200};
 
 int Usage() {
-    std::fprintf(stderr, "usage: render-chart <daycount> <out.ppm> [W H]\n"
-                         "  daycount  days from the birth date to the target date (may be negative)\n"
-                         "  W H       chart size in pixels, 1 to 10000 (default 392 121)\n"
-                         "For a PNG, convert the PPM: convert out.ppm out.png\n");
+    std::fprintf(stderr,
+                 "usage: render-chart <daycount> <out.ppm> [W H]\n"
+                 "  daycount  days from the birth date to the target date (may be negative)\n"
+                 "  W H       chart size in pixels, 1 to 10000 (default 392 121)\n"
+                 "For a PNG, convert the PPM: convert out.ppm out.png\n");
     return 2;
 }
 
@@ -43,7 +44,8 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 struct Picture {
     int Width, Height;
     std::vector<Rgb> Pixels;
-    Picture(int w, int h) : Width(w), Height(h), Pixels(static_cast<std::size_t>(w) * h, kBackground) {}
+    Picture(int w, int h)
+        : Width(w), Height(h), Pixels(static_cast<std::size_t>(w) * h, kBackground) {}
     void Paste(const TBitmap& b, int left, int top) {
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x)
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
     if (argc != 3 && argc != 5)
         return Usage();
     long dayCount = 0, w = 392, h = 121;
-    if (!ParseInt(argv[1], INT32_MIN + 10L, INT32_MAX - 10L, dayCount))
+    if (!ParseInt(argv[1], INT32_MIN, INT32_MAX, dayCount))
         return Usage();
     if (argc == 5 && !(ParseInt(argv[3], 1, 10000, w) && ParseInt(argv[4], 1, 10000, h)))
         return Usage();
