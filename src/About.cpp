@@ -37,7 +37,9 @@ QPixmap QuibIconPixmap() {
     return QPixmap(QStringLiteral(":/quib.xpm"));
 }
 
-QIcon QuibIcon() { return QIcon(QuibIconPixmap()); }
+QIcon QuibIcon() {
+    return QIcon(QuibIconPixmap());
+}
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<Ui::TAboutBox>()) {
     Form->setupUi(this);

@@ -48,8 +48,7 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent)
         updMChangingEx(sender, allow, value, dir);
     };
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKlClick(btnOK); }));
-    connect(btnCancel, &QPushButton::clicked, this,
-            Guarded([this] { btnCancelClick(btnCancel); }));
+    connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(btnCancel); }));
 
     btnOK->setFocus();
 }

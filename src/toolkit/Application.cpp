@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -173,7 +173,9 @@ void ShowMessage(const QString& text) {
         Application->ShowMessage(text);
 }
 
-void ShowMessage(const std::string& utf8) { ShowMessage(QString::fromStdString(utf8)); }
+void ShowMessage(const std::string& utf8) {
+    ShowMessage(QString::fromStdString(utf8));
+}
 
 void MessageBeep() {
     if (Application)

@@ -39,9 +39,13 @@ void TUpDown::Associate(QLineEdit* buddy) {
     }
 }
 
-void TUpDown::SetMin(int value) { MinValue = static_cast<qint16>(value); }
+void TUpDown::SetMin(int value) {
+    MinValue = static_cast<qint16>(value);
+}
 
-void TUpDown::SetMax(int value) { MaxValue = static_cast<qint16>(value); }
+void TUpDown::SetMax(int value) {
+    MaxValue = static_cast<qint16>(value);
+}
 
 void TUpDown::SetThousands(bool on) {
     ThousandsOn = on;

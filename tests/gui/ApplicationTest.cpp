@@ -67,9 +67,9 @@ TEST(Guard, GuardedSlotKeepsTheErrorOutOfQtAndKeepsWhatTheHandlerChanged) {
     QPushButton button(QStringLiteral("go"));
     int changed = 0;
     QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&changed] {
-                         changed = 1;
-                         throw EConvertError("'x' は整数ではありません");
-                     }));
+        changed = 1;
+        throw EConvertError("'x' は整数ではありません");
+    }));
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(changed, 1);
     ASSERT_EQ(boxes.Boxes.size(), 1u);

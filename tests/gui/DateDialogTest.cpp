@@ -29,7 +29,10 @@ QString Shown(const TfrmYMDChange& dialog) {
 }
 
 QString Picked() {
-    return QStringLiteral("%1/%2/%3").arg(PickedDate.Year).arg(PickedDate.Month).arg(PickedDate.Day);
+    return QStringLiteral("%1/%2/%3")
+        .arg(PickedDate.Year)
+        .arg(PickedDate.Month)
+        .arg(PickedDate.Day);
 }
 
 void Type(QLineEdit* box, const QString& text) {
@@ -117,17 +120,19 @@ TEST_F(DateDialog, FormHasItsControlsWhereTheyBelong) {
 struct StepCase {
     const char* name;
     TDateTime maxDate;
-    int y, m, d;           // given to Setup
-    const char* dayTyped;  // typed into the day box afterwards, or null
-    int forcedDayMax;      // day limit forced before the step (0: as Setup left it)
-    bool year;             // the year spinner steps, else the month spinner
+    int y, m, d;          // given to Setup
+    const char* dayTyped; // typed into the day box afterwards, or null
+    int forcedDayMax;     // day limit forced before the step (0: as Setup left it)
+    bool year;            // the year spinner steps, else the month spinner
     int delta;
-    bool byKey;            // Up/Down in the box, else a click on the arrow
-    const char* shown;     // year/month/day boxes afterwards
+    bool byKey;        // Up/Down in the box, else a click on the arrow
+    const char* shown; // year/month/day boxes afterwards
     int dayMax;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const StepCase kSteps[] = {
     {"LeapDayIntoCommonYear", kTargetMax, 2000, 2, 29, nullptr, 0, true, +1, false, "2001/2/28",
@@ -136,22 +141,21 @@ const StepCase kSteps[] = {
      "2000/2/29", 29},
     {"MarchThirtiethToApril", kTargetMax, 2000, 3, 30, nullptr, 0, false, +1, false, "2000/4/30",
      30},
-    {"MonthUpAtTwelveIgnored", kTargetMax, 2000, 12, 15, nullptr, 27, false, +1, true,
-     "2000/12/15", 27},
-    {"MonthDownAtOneIgnored", kTargetMax, 2000, 1, 15, nullptr, 27, false, -1, false,
-     "2000/1/15", 27},
+    {"MonthUpAtTwelveIgnored", kTargetMax, 2000, 12, 15, nullptr, 27, false, +1, true, "2000/12/15",
+     27},
+    {"MonthDownAtOneIgnored", kTargetMax, 2000, 1, 15, nullptr, 27, false, -1, false, "2000/1/15",
+     27},
     {"YearDownAt1899Ignored", kTargetMax, 1899, 2, 15, nullptr, 27, true, -1, true, "1899/2/15",
      27},
     // Birth date use on 1 January: only the year of yesterday counts.
     {"YearUpAtYesterdaysYearIgnored", Date(2024, 1, 1) - 1, 2023, 2, 15, nullptr, 27, true, +1,
      false, "2023/2/15", 27},
-    {"YearUpAt2200Ignored", kTargetMax, 2200, 2, 15, nullptr, 27, true, +1, true, "2200/2/15",
-     27},
+    {"YearUpAt2200Ignored", kTargetMax, 2200, 2, 15, nullptr, 27, true, +1, true, "2200/2/15", 27},
     {"DayZeroLeftAlone", kTargetMax, 2000, 1, 15, "0", 0, false, +1, false, "2000/2/0", 29},
     {"NegativeDayLeftAlone", kTargetMax, 2001, 2, 15, "-5", 0, true, -1, true, "2000/2/-5", 29},
     // The spinner already holds the limit; only the typed text is larger.
-    {"TypedDayAboveLimitReplaced", kTargetMax, 2001, 2, 28, "31", 0, true, +1, false,
-     "2002/2/28", 28},
+    {"TypedDayAboveLimitReplaced", kTargetMax, 2001, 2, 28, "31", 0, true, +1, false, "2002/2/28",
+     28},
 };
 
 class DateDialogStep : public DateDialog, public ::testing::WithParamInterface<StepCase> {};
@@ -275,7 +279,9 @@ struct ConversionCase {
     int dayMax;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.message; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.message;
+}
 
 class DateDialogConversion : public DateDialog,
                              public ::testing::WithParamInterface<ConversionCase> {};
@@ -347,10 +353,10 @@ TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) 
             QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
         });
         dialog.ShowModal();
-        const QPoint expected =
-            c.clamped ? QPoint(0, 0)
-                      : over.topLeft() + QPoint((over.width() - outer.width()) / 2,
-                                                (over.height() - outer.height()) / 2);
+        const QPoint expected = c.clamped
+                                    ? QPoint(0, 0)
+                                    : over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                                              (over.height() - outer.height()) / 2);
         EXPECT_EQ(first, expected);
         EXPECT_EQ(second, expected + QPoint(30, 20));
     }

@@ -1,7 +1,7 @@
 // The up-down spinner bound to an edit box, driven through its arrows and its box.
+#include "UpDown.h"
 #include "BoxRecorder.h"
 #include "Exceptions.h"
-#include "UpDown.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -112,8 +112,8 @@ TEST_F(Spinner, FollowsAnIntegerTypedInRangeAndOtherwiseReportsItsLastValue) {
         int reported;
     };
     // Starting from 10 each time; "7" is read and remembered before the next case.
-    const Case cases[] = {{"7", 7}, {"abc", 7}, {"", 7}, {"40", 7}, {"0", 7},
-                          {" 12 ", 12}, {"+5", 5}, {"1.5", 5}};
+    const Case cases[] = {{"7", 7}, {"abc", 7},   {"", 7},   {"40", 7},
+                          {"0", 7}, {" 12 ", 12}, {"+5", 5}, {"1.5", 5}};
     for (const Case& c : cases) {
         Type(QString::fromUtf8(c.typed));
         EXPECT_EQ(spin->Position(), c.reported) << "typed '" << c.typed << "'";
