@@ -34,11 +34,11 @@ void FitToText(QLabel* label) {
 
 QPixmap QuibIconPixmap() {
     LoadResources();
-    return QPixmap(QStringLiteral(":/quib.xpm"));
+    return {QStringLiteral(":/quib.xpm")};
 }
 
 QIcon QuibIcon() {
-    return QIcon(QuibIconPixmap());
+    return {QuibIconPixmap()};
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<Ui::TAboutBox>()) {

@@ -55,6 +55,8 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent)
 
 TfrmYMDChange::~TfrmYMDChange() = default;
 
+// Setup and LimitDay change the controls the member pointers lead to; they are not const.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TfrmYMDChange::Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime InitialDate) {
     static_cast<void>(MinDate);
     // Text left in the day box by an earlier use would make the handlers below fail before the
@@ -107,6 +109,7 @@ void TfrmYMDChange::updMChangingEx(QObject* Sender, bool& AllowChange, qint16 Ne
     LimitDay(updY->Position(), NewValue);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TfrmYMDChange::LimitDay(int year, int month) {
     const int limit = DaysInMonth(year, month);
     updD->SetMax(limit);

@@ -184,7 +184,7 @@ void MessageBeep() {
 
 const char* const kUnknownErrorMessage = "予期しないエラーが発生しました";
 
-void HandleEventError(std::exception_ptr error) noexcept {
+void HandleEventError(const std::exception_ptr& error) noexcept {
     try {
         try {
             std::rethrow_exception(error);
@@ -208,7 +208,7 @@ void HandleEventError(std::exception_ptr error) noexcept {
 QRect ScreenRect() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry();
-    return QRect(0, 0, 640, 480);
+    return {0, 0, 640, 480};
 }
 
 namespace {
@@ -220,7 +220,7 @@ QMargins FrameOf(const QWidget* window, bool& guessed) {
         return handle->frameMargins();
     const QWidget* main = Application ? Application->MainForm() : nullptr;
     if (!main || main == window || !main->isVisible() || !main->windowHandle())
-        return QMargins();
+        return {};
     QMargins frame = main->windowHandle()->frameMargins();
     if (window->minimumSize() == window->maximumSize())
         frame.setBottom(frame.right());
@@ -249,7 +249,7 @@ void MoveCentred(QWidget* window, const QRect& over) {
 QPoint CentredPosition(const QSize& outer, const QRect& over) {
     const int left = over.left() + (over.width() - outer.width()) / 2;
     const int top = over.top() + (over.height() - outer.height()) / 2;
-    return QPoint(std::max(left, 0), std::max(top, 0));
+    return {std::max(left, 0), std::max(top, 0)};
 }
 
 void CloseOnAltF4(QWidget* window) {

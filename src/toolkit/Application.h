@@ -90,7 +90,7 @@ void MessageBeep();
 
 // Runs an event handler; an error leaving it goes to the error display and the program carries
 // on. No exception ever reaches Qt's event loop.
-void HandleEventError(std::exception_ptr error) noexcept;
+void HandleEventError(const std::exception_ptr& error) noexcept;
 template <class F> void Guard(F&& handler) noexcept {
     try {
         std::forward<F>(handler)();

@@ -61,7 +61,7 @@ qint16 TUpDown::Position() const {
 }
 
 void TUpDown::SetPosition(int value) {
-    const qint16 proposed = static_cast<qint16>(value);
+    const auto proposed = static_cast<qint16>(value);
     if (proposed == Position())
         return;
     if (Request(proposed, UpDownDirection::updNone))
