@@ -95,6 +95,8 @@ struct StartCase {
     QString Caption;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+
 class StartUpTest : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartUpTest, ReadsTheBirthDateAndTellsAboutProblemsBeforeTheWindowIsShown) {
