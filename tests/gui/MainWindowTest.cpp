@@ -95,7 +95,9 @@ struct StartCase {
     QString Caption;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class StartUpTest : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {};
 
