@@ -68,3 +68,8 @@ lint: configure
 	grep -E ': (warning|error):' build/$(PRESET)/lint.log | sort -u; \
 	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \
 	echo "lint: clean"
+
+# The Debian package, from the release build: build/release/quib_<version>_<arch>.deb
+package: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target quib
+	@cd build/release && cpack -G DEB
