@@ -57,6 +57,12 @@ fuzz: deps
 	@mkdir -p fuzz/corpus-work
 	@./build/fuzz/fuzz/fuzz_birthfile -max_total_time=$${FUZZ_SECONDS:-30} -max_len=256 fuzz/corpus-work fuzz/corpus
 
+# Every test but the end-to-end ones (faketime's preload does not mix with the sanitizer
+# runtime) under AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
+asan: deps
+	@cmake --preset asan >/dev/null && cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS) -LE '^e2e$$'
+
 clean:
 	rm -rf build
 
