@@ -71,7 +71,7 @@ lint: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) >/dev/null
 	@files=$$(git ls-files 'src/*.cpp'); \
 	run-clang-tidy-14 -quiet -p build/$(PRESET) $$files >build/$(PRESET)/lint.log 2>&1; rc=$$?; \
-	grep -E ': (warning|error):' build/$(PRESET)/lint.log | sort -u; \
+	sed 's/\x1b\[[0-9;]*m//g' build/$(PRESET)/lint.log | grep -E ': (warning|error):' | sort -u; \
 	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \
 	echo "lint: clean"
 
