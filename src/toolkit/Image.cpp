@@ -1,9 +1,26 @@
 #include "Image.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+namespace {
+// Screen readers announce an image control as a graphic with its accessible name.
+QAccessibleInterface* ImageAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(ImageAccessible);
+        return true;
+    }();
+    (void)installed;
+}
 
 TCanvas& TImage::Canvas() {
     return Retained.Canvas(width(), height());
