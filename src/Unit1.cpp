@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "About.h"
 #include "Application.h"
 #include "BirthFile.h"
 #include "Chart.h"
 #include "DateFormat.h"
 #include "Fonts.h"
+#include "Unit3.h"
 #include "YMD.h"
 
 #include <QLayout>
@@ -145,18 +147,108 @@ void TForm1::M_F_EXITClick(QObject*) {
     close();
 }
 
-void TForm1::M_E_BCHGClick(QObject*) {}
+void TForm1::M_E_BCHGClick(QObject*) {
+    frmYMDChange->setWindowTitle(QStringLiteral("誕生日の変更"));
+    const TDateTime initial = BirthDate.AsDateTime();
+    // Yesterday at the current time of day: the year spinner stops at yesterday's year.
+    frmYMDChange->Setup(EncodeDate(1899, 1, 1), Now() - 1.0, initial);
+    frmYMDChange->ShowModal();
 
-void TForm1::M_F_SAVEClick(QObject*) {}
+    const TDateTime picked = PickedDate.AsDateTime();
+    if (picked == initial)
+        return;
+    // Now() carries the time of day, so today is accepted and tomorrow is not.
+    if (picked < Now()) {
+        BirthDate = PickedDate;
+        ShowRhythms();
+        M_F_SAVE->setEnabled(true);
+        M_E_BDEFA->setEnabled(true);
+    } else {
+        MessageBeep();
+        ShowMessage(QStringLiteral("誕生日が矛盾してます．"));
+    }
+}
 
-void TForm1::M_E_BDEFAClick(QObject*) {}
+void TForm1::M_F_SAVEClick(QObject*) {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+    BirthDate.GetDate(year, month, day);
+    // Save and undo stay available after a failed write, so the user can retry or undo.
+    if (!WriteBirthFile(SaveDialog1.FileName.toLocal8Bit().toStdString(), year, month, day)) {
+        MessageBeep();
+        ShowMessage(QStringLiteral("Birth.txt を保存できませんでした．"));
+        return;
+    }
+    SavedBirthDate.SetDate(year, month, day);
+    M_F_SAVE->setEnabled(false);
+    M_E_BDEFA->setEnabled(false);
+}
 
-void TForm1::M_E_OCHGClick(QObject*) {}
+void TForm1::M_E_BDEFAClick(QObject*) {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+    SavedBirthDate.GetDate(year, month, day);
+    BirthDate.SetDate(year, month, day);
+    ShowRhythms();
+    M_E_BDEFA->setEnabled(false);
+    M_F_SAVE->setEnabled(false);
+}
 
-void TForm1::M_E_ODEFAClick(QObject*) {}
+void TForm1::M_E_OCHGClick(QObject*) {
+    frmYMDChange->setWindowTitle(QStringLiteral("対象日の変更"));
+    const TDateTime initial = TargetDate.AsDateTime();
+    frmYMDChange->Setup(BirthDate.AsDateTime(), EncodeDate(2200, 12, 31), initial);
+    frmYMDChange->ShowModal();
 
-void TForm1::btnLeftClick(QObject*) {}
+    const TDateTime picked = PickedDate.AsDateTime();
+    if (picked == initial)
+        return;
+    if (picked > BirthDate.AsDateTime()) {
+        TargetDate = PickedDate;
+        ShowRhythms();
+        // Also when the accepted date is today.
+        M_E_ODEFA->setEnabled(true);
+        btnReset->setEnabled(true);
+    } else {
+        MessageBeep();
+        ShowMessage(QStringLiteral("対象日が矛盾してます．"));
+    }
+}
 
-void TForm1::btnRightClick(QObject*) {}
+void TForm1::M_E_ODEFAClick(QObject*) {
+    TargetDate.SetToday();
+    ShowRhythms();
+    M_E_ODEFA->setEnabled(false);
+    btnReset->setEnabled(false);
+}
 
-void TForm1::M_VersionClick(QObject*) {}
+void TForm1::StepTargetDate(TDateTime step) {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+    DecodeDate(TargetDate.AsDateTime() + step, year, month, day);
+    std::uint16_t thisYear = 0;
+    std::uint16_t thisMonth = 0;
+    std::uint16_t today = 0;
+    DecodeDate(Now(), thisYear, thisMonth, today);
+    TargetDate.SetDate(year, month, day);
+
+    const bool onToday = year == thisYear && month == thisMonth && day == today;
+    btnReset->setEnabled(!onToday);
+    M_E_ODEFA->setEnabled(!onToday);
+    ShowRhythms();
+}
+
+void TForm1::btnLeftClick(QObject*) {
+    StepTargetDate(-1.0);
+}
+
+void TForm1::btnRightClick(QObject*) {
+    StepTargetDate(1.0);
+}
+
+void TForm1::M_VersionClick(QObject*) {
+    AboutBox->ShowModeless();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the chart of the three cycles around the target date, the date label,
 // the status words, the day-step buttons and the menu.
+#include "DateUtils.h"
 #include "Rhythm.h"
 #include "ui_Unit1.h"
 
@@ -52,6 +53,8 @@ protected:
 private:
     void ApplyFontsAndColours();
     void ConnectHandlers();
+    // Moves the target date by whole days; the reset pair is on unless it lands on today.
+    void StepTargetDate(TDateTime step);
 
     std::int32_t RefreshDayCount = 0;
     bool Placed = false;
