@@ -22,7 +22,11 @@ constexpr int kClientHeight = 275;
 constexpr int kDateLabelTop = 144;
 
 QColor ToQColor(Rgb c) {
-    return QColor(c.R, c.G, c.B);
+    return {c.R, c.G, c.B};
+}
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A disabled control keeps the style's greyed text.
@@ -45,6 +49,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label1->adjustSize();
     Label5->adjustSize();
     ConnectHandlers();
+    // Enter clicks the focused button, as Space does.
+    for (QPushButton* button : {btnReset, btnLeft, btnRight})
+        button->setAutoDefault(true);
+    // Screen readers announce each swatch as its cycle's name.
+    TImage* const swatches[] = {Image2, Image3, Image4};
+    for (std::size_t i = 0; i < Cycles.size(); ++i)
+        swatches[i]->setAccessibleName(ToQString(Cycles[i].Name));
 
     Guard([this] { FormCreate(this); });
 }
@@ -114,13 +125,16 @@ void TForm1::ShowRhythms() {
     RefreshDayCount = DayCount();
 
     QLabel* const statusLabels[] = {lblBody, lblMental, lblIntel};
+    QString description = Label1->text();
     for (std::size_t i = 0; i < Cycles.size(); ++i) {
-        const std::string_view status = CycleStatus(RefreshDayCount, Cycles[i]);
-        statusLabels[i]->setText(
-            QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size())));
+        const QString status = ToQString(CycleStatus(RefreshDayCount, Cycles[i]));
+        statusLabels[i]->setText(status);
+        description += QStringLiteral(" %1 %2").arg(ToQString(Cycles[i].Name), status);
     }
     for (const TCycle& cycle : Cycles)
         DrawCurve(cycle.Period, cycle.Colour);
+    // What a screen reader says of the chart: the day and the three status words.
+    Image1->setAccessibleDescription(description);
 
     Image1->update();
 }

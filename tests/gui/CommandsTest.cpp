@@ -10,9 +10,15 @@
 #include "Rhythm.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "UpDown.h"
+#include "Image.h"
 #include "YMD.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -642,6 +648,143 @@ TEST_F(CommandsTest, ExitEndsTheMessageLoopWhileTheAboutBoxIsOpen) {
     EXPECT_TRUE(aboutOpen);
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(AboutBox->isVisible());
+}
+
+
+// Sends keys to whatever has the keyboard focus, as a keyboard would.
+void Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
+    for (const auto& [key, modifiers] : keys) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClick(target, key, modifiers);
+    }
+}
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+
+// The offscreen platform has no window manager to activate a newly shown window.
+void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(CommandsTest, EverythingWorksFromTheKeyboardAlone) {
+    Activate(Form.get());
+    EXPECT_EQ(QApplication::focusWidget(), Form->btnLeft);
+
+    // Tab order "<", ">" while the reset button is off; Enter and Space click the focused button.
+    Keys({{Qt::Key_Tab, kNone}});
+    EXPECT_EQ(QApplication::focusWidget(), Form->btnRight);
+    Keys({{Qt::Key_Return, kNone}});
+    EXPECT_EQ(Ymd(TargetDate), "2000/5/16");
+    Keys({{Qt::Key_Tab, kNone}});
+    EXPECT_EQ(QApplication::focusWidget(), Form->btnReset);
+    Keys({{Qt::Key_Space, kNone}});
+    EXPECT_EQ(Ymd(TargetDate), "2000/5/15");
+    EXPECT_FALSE(Form->btnReset->isEnabled());
+
+    // 日付変更(&E) → 誕生日の変更: Tab through the boxes, type, step the day with Up, Enter on OK.
+    SeenDialog seen;
+    AnswerNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, frmYMDChange);
+        Activate(modal);
+        seen.Caption = modal->windowTitle();
+        EXPECT_EQ(QApplication::focusWidget(), frmYMDChange->btnOK);
+        Keys({{Qt::Key_Escape, kNone}});
+        EXPECT_TRUE(frmYMDChange->isVisible()) << "Escape closed the dialog";
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_A, Qt::ControlModifier}});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1990"));
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_A, Qt::ControlModifier}});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_A, Qt::ControlModifier}});
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        Keys({{Qt::Key_Up, kNone}});
+        EXPECT_EQ(frmYMDChange->edtD->text(), "5");
+        Keys({{Qt::Key_Tab, kNone}});
+        EXPECT_EQ(QApplication::focusWidget(), frmYMDChange->btnCancel);
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_Return, kNone}});
+    });
+    Keys({{Qt::Key_E, Qt::AltModifier}, {Qt::Key_Return, kNone}});
+    EXPECT_EQ(seen.Caption, "誕生日の変更");
+    EXPECT_EQ(Ymd(BirthDate), "1990/7/5");
+    EXPECT_TRUE(Form->M_F_SAVE->isEnabled());
+
+    // File(&F) → 変更した誕生日の保存.
+    Activate(Form.get());
+    Keys({{Qt::Key_F, Qt::AltModifier}, {Qt::Key_Return, kNone}});
+    EXPECT_EQ(ReadFile(), "1990 7 5 ");
+    EXPECT_FALSE(Form->M_F_SAVE->isEnabled());
+
+    // 日付変更(&E) → 対象日の変更 (down past the disabled undo), then Space on Cancel.
+    seen = {};
+    AnswerNextModal([&](QWidget* modal) {
+        Activate(modal);
+        seen.Caption = modal->windowTitle();
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_Down, kNone}});
+        EXPECT_EQ(frmYMDChange->edtY->text(), "1999");
+        Keys({{Qt::Key_Tab, kNone}, {Qt::Key_Tab, kNone}, {Qt::Key_Tab, kNone}});
+        EXPECT_EQ(QApplication::focusWidget(), frmYMDChange->btnCancel);
+        Keys({{Qt::Key_Space, kNone}});
+    });
+    Keys({{Qt::Key_E, Qt::AltModifier}, {Qt::Key_Down, kNone}, {Qt::Key_Return, kNone}});
+    EXPECT_EQ(seen.Caption, "対象日の変更");
+    EXPECT_EQ(Ymd(TargetDate), "2000/5/15");
+
+    // About(&A) opens the box; Enter hides it, Escape does not.
+    Activate(Form.get());
+    Keys({{Qt::Key_A, Qt::AltModifier}});
+    ASSERT_TRUE(AboutBox->isVisible());
+    Activate(AboutBox);
+    Keys({{Qt::Key_Escape, kNone}});
+    EXPECT_TRUE(AboutBox->isVisible());
+    Keys({{Qt::Key_Return, kNone}});
+    EXPECT_FALSE(AboutBox->isVisible());
+
+    // Exit(&X) by its shortcut Alt+F4.
+    Activate(Form.get());
+    Keys({{Qt::Key_F4, Qt::AltModifier}});
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_THAT(TakeBoxes(), IsEmpty());
+}
+
+QString AccessibleText(QObject* object, QAccessible::Text kind) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(kind) : QString();
+}
+
+TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
+    for (QWidget* window : std::initializer_list<QWidget*>{Form.get(), frmYMDChange, AboutBox}) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const bool isControl = qobject_cast<QAbstractButton*>(control) ||
+                                   qobject_cast<QLineEdit*>(control) ||
+                                   qobject_cast<QLabel*>(control) ||
+                                   qobject_cast<TImage*>(control) ||
+                                   qobject_cast<TUpDown*>(control);
+            // Qt's own helpers, such as the menu bar's overflow button, are not the form's.
+            if (isControl && !control->objectName().startsWith(QLatin1String("qt_"))) {
+                EXPECT_FALSE(AccessibleText(control, QAccessible::Name).isEmpty())
+                    << window->objectName().toStdString() << " "
+                    << control->objectName().toStdString() << " has no accessible name";
+            }
+        }
+    }
+    EXPECT_EQ(AccessibleText(frmYMDChange->edtY, QAccessible::Name), "年");
+    EXPECT_EQ(AccessibleText(frmYMDChange->edtM, QAccessible::Name), "月");
+    EXPECT_EQ(AccessibleText(frmYMDChange->edtD, QAccessible::Name), "日");
+    EXPECT_EQ(AccessibleText(Form->Image2, QAccessible::Name), "身体");
+    EXPECT_EQ(AccessibleText(Form->Image3, QAccessible::Name), "感情");
+    EXPECT_EQ(AccessibleText(Form->Image4, QAccessible::Name), "知性");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->Image1)->role(), QAccessible::Graphic);
+
+    // The chart's description follows each refresh: the day and the three status words.
+    EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
+              "2000/05/15 身体 好調 感情 好調 知性 不調");
+    SetTarget(1945, 8, 15);
+    EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
+              "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
 }
 
 } // namespace
