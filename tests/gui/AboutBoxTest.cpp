@@ -1,5 +1,6 @@
 // The About box: its form, the program's icon, modeless showing, hiding and placement.
 #include "About.h"
+#include "ModalHelpers.h"
 #include "Application.h"
 
 #include <QFrame>
@@ -12,14 +13,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-int AboutBoxesOnScreen() {
-    int count = 0;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<const TAboutBox*>(window) && window->isVisible())
-            ++count;
-    return count;
-}
 
 TEST(ProgramIcon, Is32By32In16ColoursWithTransparentPixels) {
     const QImage icon = QuibIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +22,11 @@ struct DotCase {
 };
 
 class ErrorDisplayDot : public ::testing::TestWithParam<DotCase> {};
+
+// Readable case names in the test list instead of the raw bytes of the parameter.
+void PrintTo(const DotCase& c, std::ostream* os) {
+    *os << '"' << c.message << '"';
+}
 
 TEST_P(ErrorDisplayDot, AppendsDotUnlessLastCharIsAsciiUpToDot) {
     const DotCase& c = GetParam();

@@ -598,14 +598,6 @@ TEST_F(CommandsTest, DayStepsFollowTheCalendarAndPassTheBirthDateSilently) {
     EXPECT_THAT(TakeBoxes(), IsEmpty());
 }
 
-int AboutBoxesOnScreen() {
-    int count = 0;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<const TAboutBox*>(window) && window->isVisible())
-            ++count;
-    return count;
-}
-
 TEST_F(CommandsTest, AboutTwiceShowsOneBoxAndTheMainWindowStaysUsable) {
     Trigger(Form->M_Version);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox));

@@ -1,5 +1,6 @@
 #pragma once
 // Answers modal windows from inside their own message loop; a stand-in main window.
+#include "About.h"
 #include "Application.h"
 
 #include <QApplication>
@@ -35,4 +36,13 @@ inline QWidget* StandInMainWindow() {
         return window;
     }();
     return main;
+}
+
+// How many About boxes are on screen: showing it again must never make a second one.
+inline int AboutBoxesOnScreen() {
+    int count = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<const TAboutBox*>(window) && window->isVisible())
+            ++count;
+    return count;
 }
