@@ -44,6 +44,18 @@ constexpr Ymd kFallback{1945, 8, 15};
 // What the slots hold before a read, so the order of message and fallback shows.
 constexpr Ymd kBefore{2011, 3, 11};
 
+// A readable date arrives silently; anything else brings the improper-content message and
+// the fallback date.
+void ExpectReadOutcome(const std::vector<std::string>& messages, const std::optional<Ymd>& date) {
+    if (date) {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(Of(BirthDate), *date);
+    } else {
+        EXPECT_EQ(messages, std::vector<std::string>{kImproper});
+        EXPECT_EQ(Of(BirthDate), kFallback);
+    }
+}
+
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -136,14 +148,7 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.Content + "\"");
         WriteBytes(File, c.Content);
-        const std::vector<std::string> messages = Read(File.string());
-        if (c.Date) {
-            EXPECT_TRUE(messages.empty());
-            EXPECT_EQ(Of(BirthDate), *c.Date);
-        } else {
-            EXPECT_EQ(messages, std::vector<std::string>{kImproper});
-            EXPECT_EQ(Of(BirthDate), kFallback);
-        }
+        ExpectReadOutcome(Read(File.string()), c.Date);
     }
 }
 
@@ -174,13 +179,7 @@ TEST_F(BirthFileTest, HugeFilesAreReadWithoutTrouble) {
     for (const Case& c : cases) {
         SCOPED_TRACE("head \"" + c.Head + "\", fill '" + c.Fill + "', tail \"" + c.Tail + "\"");
         WriteBytes(File, c.Head + std::string(kSize, c.Fill) + c.Tail);
-        const std::vector<std::string> messages = Read(File.string());
-        if (c.Date) {
-            EXPECT_TRUE(messages.empty());
-            EXPECT_EQ(Of(BirthDate), *c.Date);
-        } else {
-            EXPECT_EQ(messages, std::vector<std::string>{kImproper});
-        }
+        ExpectReadOutcome(Read(File.string()), c.Date);
         fs::remove(File);
     }
 }
