@@ -7,8 +7,7 @@
 namespace {
 
 using i64 = std::int64_t;
-// Bresenham's start-up term 2 * k * minor can need 65 bits when both ends are far away.
-__extension__ using i128 = __int128;
+using u64 = std::uint64_t;
 
 constexpr std::uint32_t kBlack = ToPixel(clBlack);
 
@@ -101,9 +100,14 @@ void TCanvas::LineTo(int x, int y) {
     i64 minor = 0;
     i64 rem = len;
     if (kFirst > 0) {
-        const i128 start = i128{2} * kFirst * m + len;
-        minor = static_cast<i64>(start / (i128{2} * len));
-        rem = static_cast<i64>(start % (i128{2} * len));
+        // floor((2 k m + len) / (2 len)) and its remainder. 2 k m can need 65 bits when both
+        // ends are far away, but k and m are below 2^32, so k m fits 64 unsigned bits:
+        // with k m = q len + r, the quotient is q + (2 r + len) div (2 len).
+        const u64 product = static_cast<u64>(kFirst) * static_cast<u64>(m);
+        const auto ulen = static_cast<u64>(len);
+        const u64 tail = 2 * (product % ulen) + ulen;
+        minor = static_cast<i64>(product / ulen + tail / (2 * ulen));
+        rem = static_cast<i64>(tail % (2 * ulen));
     }
     const i64 strideA = xMajor ? sa : sa * w;
     const i64 strideB = xMajor ? sb * w : sb;
