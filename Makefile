@@ -9,7 +9,10 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	clang-14 libclang-rt-14-dev clang-tidy \
 	xvfb xauth xdotool imagemagick faketime x11-utils libxcb1-dev \
-	fonts-ipafont-gothic desktop-file-utils dpkg-dev
+	fonts-ipafont-gothic desktop-file-utils dpkg-dev \
+	locales dbus dbus-x11 gdb xfwm4 openbox weston qt6-wayland \
+	at-spi2-core python3-pyatspi appstream clang-format-14 \
+	googletest g++-mingw-w64-x86-64-posix wine64
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
