@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -296,14 +298,20 @@ TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
 // killed between naming its temporary and the rename leaves is removed by the next save.
 TEST_F(BirthFileTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
     const std::string dates[2] = {"2000 2 29 ", "1999 12 31 "};
-    WriteBytes(File, dates[0]);
+    // Kills are spread over about two saves of each child, whatever a save costs here.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - start) /
+                         4;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 10000);
+    std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * perSave.count()));
     int saves = 0;
     int leftovers = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    for (int round = 0; round < 300; ++round) {
         int done[2];
         ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
@@ -330,10 +338,10 @@ TEST_F(BirthFileTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
 
         const std::string content = ReadBytes(File);
         ASSERT_TRUE(content == dates[0] || content == dates[1])
-            << "kill " << kill << " left \"" << content << "\"";
+            << "kill " << round << " left \"" << content << "\"";
         std::set<std::string> others = Entries(Dir);
         others.erase("Birth.txt");
-        ASSERT_LE(others.size(), 1u) << "kill " << kill << ": temporaries pile up";
+        ASSERT_LE(others.size(), 1u) << "kill " << round << ": temporaries pile up";
         for (const std::string& name : others)
             EXPECT_EQ(name.rfind(".Birth.txt.quib-", 0), 0u) << "not plainly ours: " << name;
         leftovers += static_cast<int>(others.size());
@@ -343,6 +351,26 @@ TEST_F(BirthFileTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
               << " kills left a temporary for the next save to remove\n";
     ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
+}
+
+// A save removes the temporaries that saves of ended processes left, and nothing else.
+TEST_F(BirthFileTest, SaveRemovesTemporariesOfEndedSavesOnly) {
+    const pid_t ended = ::fork();
+    ASSERT_NE(ended, -1);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string prefix = ".Birth.txt.quib-";
+    const std::string endedTemp = prefix + std::to_string(ended) + "-0";
+    const std::string ownTemp = prefix + std::to_string(::getpid()) + "-3";
+    const std::string runningTemp = prefix + std::to_string(::getppid()) + "-0";
+    for (const std::string& name : {endedTemp, ownTemp, runningTemp, prefix + "notes",
+                                    std::string("Other.txt"), std::string("Birth.txt")})
+        WriteBytes(Dir / name, "1945 8 15 ");
+
+    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    EXPECT_EQ(Entries(Dir),
+              (std::set<std::string>{"Birth.txt", "Other.txt", runningTemp, prefix + "notes"}));
 }
 
 namespace {
