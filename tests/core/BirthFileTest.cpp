@@ -697,6 +697,6 @@ TEST_P(SaveTest, KeepsTheFileTheUserHas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(kSaveRows),
-                         [](const ::testing::TestParamInfo<SaveRow>& info) {
-                             return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<SaveRow>& row) {
+                             return std::string(row.param.Name);
                          });
