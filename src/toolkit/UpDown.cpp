@@ -1,6 +1,7 @@
 #include "UpDown.h"
 
 #include "Application.h"
+#include "UpDownAccessible.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ TUpDown::TUpDown(QWidget* parent)
 }
 
 void TUpDown::Associate(QLineEdit* buddy) {
+    QLineEdit* const previous = Box;
     if (Box)
         Box->removeEventFilter(this);
     Box = buddy;
@@ -39,6 +41,9 @@ void TUpDown::Associate(QLineEdit* buddy) {
         Box->installEventFilter(this);
         Box->setText(Format(Value));
     }
+    if (previous && previous != Box)
+        FollowUpDownBinding(previous, nullptr);
+    FollowUpDownBinding(Box, this);
 }
 
 void TUpDown::SetMin(int value) {
