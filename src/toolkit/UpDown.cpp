@@ -67,6 +67,13 @@ qint16 TUpDown::Position() const {
     return Value;
 }
 
+qint16 TUpDown::PeekPosition() const {
+    int typed = 0;
+    if (Box && ReadBox(typed))
+        return static_cast<qint16>(typed);
+    return Value;
+}
+
 void TUpDown::SetPosition(int value) {
     const auto proposed = static_cast<qint16>(value);
     if (proposed == Position())

@@ -25,9 +25,9 @@ public:
     explicit TUpDownLink(QLineEdit* box) : QObject(box) {
         setObjectName(Name());
         connect(box, &QLineEdit::textChanged, this, [this, box] {
-            if (!UpDown || !QAccessible::isActive())
+            if (!UpDown)
                 return;
-            QAccessibleValueChangeEvent event(box, static_cast<int>(UpDown->Position()));
+            QAccessibleValueChangeEvent event(box, static_cast<int>(UpDown->PeekPosition()));
             QAccessible::updateAccessibility(&event);
         });
     }
@@ -89,10 +89,12 @@ public:
         return state;
     }
 
-    // The value is what the spinner reports: the number in the box while it is a valid one.
+    // The value is what the spinner would report: the number in the box while it is a valid
+    // one. Looking does not make the spinner remember a number, so a screen reader changes
+    // nothing the program does.
     QVariant currentValue() const override {
         const TUpDown* updown = BoundUpDown(Box());
-        return updown ? QVariant(static_cast<int>(updown->Position())) : QVariant();
+        return updown ? QVariant(static_cast<int>(updown->PeekPosition())) : QVariant();
     }
 
     // Set as from code: the spinner's change request runs, and an error it raises goes to the

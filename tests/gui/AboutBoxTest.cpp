@@ -56,6 +56,10 @@ TEST_F(AboutBoxTest, FormHasItsControlsTextsAndIcon) {
     EXPECT_EQ(box.font().families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 281, 161));
     EXPECT_EQ(box.Panel1->frameShadow(), QFrame::Sunken);
+    // Read as a named panel, not as a window of its own.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(box.Panel1);
+    EXPECT_EQ(panel->role(), QAccessible::Grouping);
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("製品情報"));
     EXPECT_EQ(box.ProgramIcon->parentWidget(), box.Panel1);
     EXPECT_EQ(box.ProgramIcon->geometry(), QRect(8, 8, 33, 33));
     EXPECT_EQ(box.ProgramIcon->Icon().size(), QSize(32, 32));
