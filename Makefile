@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps locales configure build run test test-label bench fuzz asan lint package clean
+.PHONY: deps locales configure build run test test-label bench fuzz asan lint format-check package clean
 
 # Every Debian package the project needs, in one place.
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -89,6 +89,10 @@ lint: configure
 	sed 's/\x1b\[[0-9;]*m//g' build/$(PRESET)/lint.log | grep -E ': (warning|error):' | sort -u; \
 	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \
 	echo "lint: clean"
+
+# Every tracked C++ source formatted as .clang-format says; lists the places that differ.
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror && echo "format: clean"
 
 # The Debian package, from the release build: build/release/quib_<version>_<arch>.deb
 package: deps

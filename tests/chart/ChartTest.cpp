@@ -33,8 +33,8 @@ std::size_t DayOfCycle(std::int64_t n, int period) {
 }
 
 // Draws the grid and then the given curves, in that order, on a new bitmap of the given size.
-TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<std::size_t>& curves, int bitmapW,
-             int bitmapH) {
+TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<std::size_t>& curves,
+             int bitmapW, int bitmapH) {
     TPicture picture;
     TCanvas& canvas = picture.Canvas(bitmapW, bitmapH);
     DrawGrid(canvas, W, H);

@@ -100,8 +100,8 @@ TEST(Rhythm, WorkedExample) {
 }
 
 TEST(Rhythm, DayCountSignAndRange) {
-    const auto dayCount = [](std::uint16_t by, std::uint16_t bm, std::uint16_t bd,
-                             std::uint16_t ty, std::uint16_t tm, std::uint16_t td) {
+    const auto dayCount = [](std::uint16_t by, std::uint16_t bm, std::uint16_t bd, std::uint16_t ty,
+                             std::uint16_t tm, std::uint16_t td) {
         TYMD birth, target;
         birth.SetDate(by, bm, bd);
         target.SetDate(ty, tm, td);
