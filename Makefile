@@ -81,10 +81,10 @@ asan: deps locales
 clean:
 	rm -rf build
 
-# Static analysis of the program's own code; fails on any warning.
+# Static analysis of the program's own code and its tests; fails on any warning.
 lint: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) >/dev/null
-	@files=$$(git ls-files 'src/*.cpp'); \
+	@files=$$(git ls-files 'src/*.cpp' 'tests/*.cpp'); \
 	run-clang-tidy-14 -quiet -p build/$(PRESET) $$files >build/$(PRESET)/lint.log 2>&1; rc=$$?; \
 	sed 's/\x1b\[[0-9;]*m//g' build/$(PRESET)/lint.log | grep -E ': (warning|error):' | sort -u; \
 	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \

@@ -84,10 +84,10 @@ TEST(EncodeDate, ValidityRule) {
 // Every representable day, checked against the standard library's calendar.
 TEST(EncodeDate, RoundTripOfEveryDayAgainstStdChrono) {
     using namespace std::chrono;
-    const int first = -693593; // 0001-01-01
-    const int last = 2958465;  // 9999-12-31
+    const int firstDay = -693593; // 0001-01-01
+    const int lastDay = 2958465;  // 9999-12-31
     int failures = 0;
-    for (int serial = first; serial <= last && failures < 10; ++serial) {
+    for (int serial = firstDay; serial <= lastDay && failures < 10; ++serial) {
         const year_month_day oracle{sys_days{days{serial - kUnixEpochSerial}}};
         const TYMD want{static_cast<uint16_t>(static_cast<int>(oracle.year())),
                         static_cast<uint16_t>(static_cast<unsigned>(oracle.month())),
@@ -106,8 +106,8 @@ TEST(EncodeDate, RoundTripOfEveryDayAgainstStdChrono) {
             ++failures;
         }
     }
-    EXPECT_EQ(Decoded(first), (TYMD{1, 1, 1}));
-    EXPECT_EQ(Decoded(last), (TYMD{9999, 12, 31}));
+    EXPECT_EQ(Decoded(firstDay), (TYMD{1, 1, 1}));
+    EXPECT_EQ(Decoded(lastDay), (TYMD{9999, 12, 31}));
 }
 
 TEST(DecodeDate, FractionsAndBounds) {
@@ -116,21 +116,21 @@ TEST(DecodeDate, FractionsAndBounds) {
         TYMD Want;
     };
     const Case cases[] = {
-        {36526.75, 2000, 1, 1},
-        {36526.999999, 2000, 1, 1},
-        {-1, 1899, 12, 29},
-        {-1.5, 1899, 12, 29}, // before day 0 the fraction counts away from zero
-        {-693593, 1, 1, 1},
-        {-693594, 0, 0, 0},
-        {-693594.5, 0, 0, 0},
-        {-1e300, 0, 0, 0},
-        {2958466, 10000, 1, 1}, // beyond 9999-12-31 the year keeps growing
-        {23242572, 65535, 12, 31},
+        {36526.75, {2000, 1, 1}},
+        {36526.999999, {2000, 1, 1}},
+        {-1, {1899, 12, 29}},
+        {-1.5, {1899, 12, 29}}, // before day 0 the fraction counts away from zero
+        {-693593, {1, 1, 1}},
+        {-693594, {0, 0, 0}},
+        {-693594.5, {0, 0, 0}},
+        {-1e300, {0, 0, 0}},
+        {2958466, {10000, 1, 1}}, // beyond 9999-12-31 the year keeps growing
+        {23242572, {65535, 12, 31}},
         // A year that no longer fits the record must not wrap round to a valid one.
-        {23242573, 0, 0, 0},
-        {1e12, 0, 0, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
-        {std::numeric_limits<double>::infinity(), 0, 0, 0},
+        {23242573, {0, 0, 0}},
+        {1e12, {0, 0, 0}},
+        {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0}},
+        {std::numeric_limits<double>::infinity(), {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value);
@@ -241,9 +241,9 @@ TEST(DaysInMonth, EveryMonthAgainstStdChrono) {
     using namespace std::chrono;
     for (int y : {1, 4, 100, 400, 1899, 1900, 1999, 2000, 2001, 2004, 2100, 2200, 2400, 9999}) {
         for (int m = 1; m <= (y == 9999 ? 11 : 12); ++m) {
-            const year_month_day_last last{year{y} / month{static_cast<unsigned>(m)} /
-                                           std::chrono::last};
-            EXPECT_EQ(DaysInMonth(y, m), static_cast<int>(static_cast<unsigned>(last.day())))
+            const year_month_day_last monthEnd{year{y} / month{static_cast<unsigned>(m)} /
+                                               std::chrono::last};
+            EXPECT_EQ(DaysInMonth(y, m), static_cast<int>(static_cast<unsigned>(monthEnd.day())))
                 << y << "-" << m;
         }
     }

@@ -107,7 +107,7 @@ TEST(Display, FoundUnreachableWhereEveryDisplayQtWouldTryFails) {
          "WAYLAND_DISPLAY \"live\" does not answer; DISPLAY is not set"},
         {"neither display answers",
          {{"WAYLAND_DISPLAY", "gone"}, {"XDG_RUNTIME_DIR", dir}, {"DISPLAY", noX}},
-         "WAYLAND_DISPLAY \"gone\" does not answer; DISPLAY \":7391\" does not answer"},
+         R"(WAYLAND_DISPLAY "gone" does not answer; DISPLAY ":7391" does not answer)"},
         {"offscreen needs no display", {{"QT_QPA_PLATFORM", "offscreen"}}, ""},
         {"X chosen, not there", {{"QT_QPA_PLATFORM", "xcb"}}, "DISPLAY is not set"},
         {"X chosen while Wayland answers",
