@@ -43,7 +43,6 @@ private:
     State St = State::Space;
     int Index = 0; // number being read
     bool Negative = false;
-    bool Any = false; // some input other than leading white space was seen
     std::int64_t Value = 0;
     ScanResult Result;
 };
