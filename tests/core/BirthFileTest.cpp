@@ -11,14 +11,17 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -77,9 +80,15 @@ std::set<std::string> Entries(const fs::path& dir) {
 class BirthFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quib-birth-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        std::random_device seed;
+        std::mt19937 rng(seed());
+        for (int attempt = 0; attempt < 100 && Dir.empty(); ++attempt) {
+            const fs::path dir =
+                fs::temp_directory_path() / ("quib-birth-" + std::to_string(rng()));
+            if (fs::create_directory(dir))
+                Dir = dir;
+        }
+        ASSERT_FALSE(Dir.empty()) << "no fresh directory under " << fs::temp_directory_path();
         File = Dir / "Birth.txt";
     }
     void TearDown() override {
@@ -108,6 +117,7 @@ protected:
 } // namespace
 
 TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
+    const std::string kCtrlZ = "\x1a";
     struct Case {
         std::string Content;
         std::optional<Ymd> Date; // empty: the improper-content message and the fallback
@@ -144,6 +154,12 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
         {"4294969241 8 15", std::nullopt}, // 2^32 + 1945: would pass as 1945 in 32 bits
         {"1945 8 4294967311", std::nullopt},
         {std::string("1945\0 8 15", 10), std::nullopt},
+        // Ctrl-Z: Windows text-mode input ends there, elsewhere it is a byte no number holds;
+        // either way reading stops at it.
+        {"2000\r\n2\r\n29" + kCtrlZ + "\r\n", Ymd{2000, 2, 29}},
+        {"1990 7 4" + kCtrlZ + "5", Ymd{1990, 7, 4}},
+        {"1990 7" + kCtrlZ + " 4", std::nullopt},
+        {kCtrlZ + "1990 7 4", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.Content + "\"");
@@ -155,8 +171,13 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
 TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
     fs::create_directory(Dir / "dir");
     WriteBytes(Dir / "dir" / "Birth.txt", "2000 1 1 ");
-    for (const fs::path& name : {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt",
-                                 fs::path("/dev/null"), fs::path()}) {
+#ifdef _WIN32
+    const fs::path device = "NUL";
+#else
+    const fs::path device = "/dev/null";
+#endif
+    for (const fs::path& name :
+         {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt", device, fs::path()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Read(name.string()), std::vector<std::string>{kMissing});
         EXPECT_EQ(Of(BirthDate), kFallback);
@@ -220,6 +241,7 @@ TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
 
+#ifndef _WIN32
 TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 1));
@@ -233,6 +255,7 @@ TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ::umask(oldMask);
 }
+#endif
 
 TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(WriteBirthFile((Dir / "nodir" / "Birth.txt").string(), 2000, 2, 29));
@@ -248,6 +271,7 @@ TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
 }
 
+#ifndef _WIN32
 // A full disk, imitated by a file size limit in a child process: the existing file must
 // survive byte for byte and no temporary file may stay.
 TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
@@ -272,3 +296,4 @@ TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
         EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
     }
 }
+#endif
