@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
@@ -108,9 +109,15 @@ void TUpDown::Take(int value) {
 }
 
 QString TUpDown::Format(int value) const {
-    if (ThousandsOn)
-        return QLocale::system().toString(value);
-    return QString::number(value);
+    // Digits 0-9 in every locale, so the box reads back with the strict conversion; only the
+    // group separator comes from the locale.
+    QString digits = QString::number(std::abs(value));
+    if (ThousandsOn) {
+        const QString separator = QLocale::system().groupSeparator();
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, separator);
+    }
+    return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 bool TUpDown::ReadBox(int& value) const {

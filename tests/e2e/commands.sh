@@ -18,22 +18,14 @@ open_menu() {
     local before
     before=$(visible_program_windows)
     press "$win" "$1"
-    for _ in $(seq 100); do
-        [ "$(visible_program_windows)" -gt "$before" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 opened no menu"
+    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
+    wait_for "$1 opened no menu" more_windows
 }
 
 # Waits until the main window's title is the given text.
 wait_title() {
-    local title=""
-    for _ in $(seq 100); do
-        title=$(xdotool getwindowname "$win")
-        [ "$title" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "title is '$title', expected '$1'"
+    title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
+    wait_for "the title did not become '$1'" title_is "$1"
 }
 
 printf '1945 8 15 ' >Birth.txt
@@ -56,10 +48,8 @@ wait_title "Quib - 誕生日1990年7月4日"
 # File(&F) -> 変更した誕生日の保存, its first item, enabled by the change.
 open_menu alt+f
 press "$win" Return
-for _ in $(seq 100); do
-    [ "$(cat Birth.txt)" = "1990 7 4 " ] && break
-    sleep 0.1
-done
+saved() { [ "$(cat Birth.txt)" = "1990 7 4 " ]; }
+wait_for "Birth.txt did not get the saved date" saved
 press "$win" alt+F4
 expect_exit_zero
 # Exactly the three numbers, each followed by one space, and nothing else.
@@ -80,11 +70,11 @@ top=$((SHOT_H - 275)) # the client area lies under the menu bar
 [ "$top" -gt 0 ] || fail "window is only $SHOT_H pixels high"
 # The centre of ">", 25 x 25 at (248, 160) in the client area.
 xdotool mousemove --window "$win" 260 $((top + 172)) click 1
-for _ in $(seq 100); do
+chart_changed() {
     screenshot "$win"
-    cmp -s "$WORK/shot.rgb" "$WORK/before.rgb" || break
-    sleep 0.1
-done
+    ! cmp -s "$WORK/shot.rgb" "$WORK/before.rgb"
+}
+wait_for "the window did not change after >" chart_changed
 cp "$WORK/shot.png" "$OUT/commands-after.png"
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1990年7月4日" ] || fail "the title changed"
 

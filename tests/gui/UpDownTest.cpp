@@ -172,9 +172,21 @@ TEST(SpinnerDigits, GroupingShowsOnlyWhenThousandsIsOn) {
     spin.SetMin(-30000);
     spin.SetMax(30000);
     spin.Associate(&box);
-    spin.SetPosition(1234);
-    EXPECT_EQ(box.text(), QLocale::system().toString(1234));
-    box.setText(QLocale::system().toString(2345));
+    const auto grouped = [](const char* high, const char* low) {
+        return QLatin1String(high) + QLocale::system().groupSeparator() + QLatin1String(low);
+    };
+    const struct {
+        int Value;
+        QString Text;
+    } cases[] = {
+        {1234, grouped("1", "234")},  {-30000, grouped("-30", "000")}, {999, QStringLiteral("999")},
+        {-12, QStringLiteral("-12")}, {0, QStringLiteral("0")},
+    };
+    for (const auto& c : cases) {
+        spin.SetPosition(c.Value);
+        EXPECT_EQ(box.text(), c.Text);
+    }
+    box.setText(grouped("2", "345"));
     EXPECT_EQ(spin.Position(), 2345);
     spin.SetThousands(false);
     EXPECT_EQ(box.text(), QStringLiteral("2345"));
