@@ -59,7 +59,7 @@ public:
         const QByteArray name = path.toLocal8Bit();
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.constData(), name.size() + 1);
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()) + 1);
         Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
         EXPECT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(Socket, 8), 0);

@@ -96,8 +96,8 @@ TEST_P(Locales, DateLabelAndSpinnersShowAsciiDigitsAndArrowsRaiseNoError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UTF8, Locales, ::testing::ValuesIn(kLocales),
-                         [](const ::testing::TestParamInfo<LocaleCase>& info) {
-                             return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<LocaleCase>& test) {
+                             return std::string(test.param.Name);
                          });
 
 } // namespace
