@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -723,4 +725,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(kSaveRows),
                          [](const ::testing::TestParamInfo<SaveRow>& row) {
                              return std::string(row.param.Name);
                          });
+#endif
+
+#ifdef _WIN32
+// The read-only attribute is the user's "leave this file alone", even where a rename over the
+// file would be allowed.
+TEST_F(BirthFileTest, ReadOnlyAttributeRefusesTheSave) {
+    WriteBytes(File, "1945 8 15 ");
+    const std::wstring name = File.wstring();
+    ASSERT_TRUE(::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool written = WriteBirthFile(File.string(), 2000, 2, 29);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); // so that TearDown can remove it
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(File), "1945 8 15 ");
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+}
 #endif
