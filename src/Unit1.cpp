@@ -200,11 +200,7 @@ void TForm1::M_F_SAVEClick(QObject*) {
 }
 
 void TForm1::M_E_BDEFAClick(QObject*) {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    SavedBirthDate.GetDate(year, month, day);
-    BirthDate.SetDate(year, month, day);
+    BirthDate = SavedBirthDate;
     ShowRhythms();
     M_E_BDEFA->setEnabled(false);
     M_F_SAVE->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "UpDown.h"
 
 #include "Application.h"
+#include "UpDownAccessible.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ TUpDown::TUpDown(QWidget* parent)
 }
 
 void TUpDown::Associate(QLineEdit* buddy) {
+    QLineEdit* const previous = Box;
     if (Box)
         Box->removeEventFilter(this);
     Box = buddy;
@@ -40,6 +42,9 @@ void TUpDown::Associate(QLineEdit* buddy) {
         Box->installEventFilter(this);
         Box->setText(Format(Value));
     }
+    if (previous && previous != Box)
+        FollowUpDownBinding(previous, nullptr);
+    FollowUpDownBinding(Box, this);
 }
 
 void TUpDown::SetMin(int value) {
@@ -60,6 +65,13 @@ qint16 TUpDown::Position() const {
     int typed = 0;
     if (Box && ReadBox(typed))
         Value = static_cast<qint16>(typed);
+    return Value;
+}
+
+qint16 TUpDown::PeekPosition() const {
+    int typed = 0;
+    if (Box && ReadBox(typed))
+        return static_cast<qint16>(typed);
     return Value;
 }
 

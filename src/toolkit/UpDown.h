@@ -49,6 +49,9 @@ public:
     qint16 Max() const { return MaxValue; }
     void SetMax(int value);
     qint16 Position() const;
+    // What Position() would report now, without remembering a number read from the box: for
+    // onlookers such as screen readers, which must not change what the spinner reports later.
+    qint16 PeekPosition() const;
     void SetPosition(int value);
     bool Wrap() const { return WrapOn; }
     void SetWrap(bool on) { WrapOn = on; }

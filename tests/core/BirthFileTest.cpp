@@ -1,6 +1,7 @@
 #include "BirthFile.h"
 #include "DateUtils.h"
 #include "YMD.h"
+#include "YMDPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,32 +41,19 @@ constexpr const char* kMissing = "Birth.txt がありません．誕生日を変
 constexpr const char* kImproper =
     "Birth.txt の中身が不適切です．誕生日を変更して保存してください．";
 
-struct Ymd {
-    int Year, Month, Day;
-    friend bool operator==(const Ymd&, const Ymd&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Ymd& d) {
-    return os << d.Year << "-" << d.Month << "-" << d.Day;
-}
-
-Ymd Of(const TYMD& slot) {
-    return {slot.Year, slot.Month, slot.Day};
-}
-
-constexpr Ymd kFallback{1945, 8, 15};
+constexpr TYMD kFallback{1945, 8, 15};
 // What the slots hold before a read, so the order of message and fallback shows.
-constexpr Ymd kBefore{2011, 3, 11};
+constexpr TYMD kBefore{2011, 3, 11};
 
 // A readable date arrives silently; anything else brings the improper-content message and
 // the fallback date.
-void ExpectReadOutcome(const std::vector<std::string>& messages, const std::optional<Ymd>& date) {
+void ExpectReadOutcome(const std::vector<std::string>& messages, const std::optional<TYMD>& date) {
     if (date) {
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(Of(BirthDate), *date);
+        EXPECT_EQ(BirthDate, *date);
     } else {
         EXPECT_EQ(messages, std::vector<std::string>{kImproper});
-        EXPECT_EQ(Of(BirthDate), kFallback);
+        EXPECT_EQ(BirthDate, kFallback);
     }
 }
 
@@ -113,11 +101,11 @@ protected:
         SavedBirthDate.SetDate(kBefore.Year, kBefore.Month, kBefore.Day);
         std::vector<std::string> messages;
         ReadBirthFile(name, [&](const std::string& text) {
-            EXPECT_EQ(Of(BirthDate), kBefore) << "fallback stored before the message";
-            EXPECT_EQ(Of(SavedBirthDate), kBefore) << "fallback stored before the message";
+            EXPECT_EQ(BirthDate, kBefore) << "fallback stored before the message";
+            EXPECT_EQ(SavedBirthDate, kBefore) << "fallback stored before the message";
             messages.push_back(text);
         });
-        EXPECT_EQ(Of(BirthDate), Of(SavedBirthDate));
+        EXPECT_EQ(BirthDate, SavedBirthDate);
         return messages;
     }
 
@@ -130,20 +118,20 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
     const std::string kCtrlZ = "\x1a";
     struct Case {
         std::string Content;
-        std::optional<Ymd> Date; // empty: the improper-content message and the fallback
+        std::optional<TYMD> Date; // empty: the improper-content message and the fallback
     };
     const Case cases[] = {
-        {"1945 8 15 ", Ymd{1945, 8, 15}},
-        {"2000 12 31 ", Ymd{2000, 12, 31}},
-        {"2000\r\n2\r\n29\r\n", Ymd{2000, 2, 29}},
-        {"  +1990 07 04 and some words\r\n", Ymd{1990, 7, 4}},
-        {"\t1990\t7\v4", Ymd{1990, 7, 4}},
-        {"1990 7 4", Ymd{1990, 7, 4}},
-        {"1990 7 4junk 5 6", Ymd{1990, 7, 4}},
-        {"0001 01 01", Ymd{1, 1, 1}},
-        {"9999 12 31", Ymd{9999, 12, 31}},
-        {"2100 1 1 ", Ymd{2100, 1, 1}}, // the future is accepted
-        {"1990-7-4", std::nullopt},     // the second number is -7
+        {"1945 8 15 ", TYMD{1945, 8, 15}},
+        {"2000 12 31 ", TYMD{2000, 12, 31}},
+        {"2000\r\n2\r\n29\r\n", TYMD{2000, 2, 29}},
+        {"  +1990 07 04 and some words\r\n", TYMD{1990, 7, 4}},
+        {"\t1990\t7\v4", TYMD{1990, 7, 4}},
+        {"1990 7 4", TYMD{1990, 7, 4}},
+        {"1990 7 4junk 5 6", TYMD{1990, 7, 4}},
+        {"0001 01 01", TYMD{1, 1, 1}},
+        {"9999 12 31", TYMD{9999, 12, 31}},
+        {"2100 1 1 ", TYMD{2100, 1, 1}}, // the future is accepted
+        {"1990-7-4", std::nullopt},      // the second number is -7
         {"1990/7/4", std::nullopt},
         {"", std::nullopt},
         {"   \r\n\t ", std::nullopt},
@@ -166,8 +154,8 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
         {std::string("1945\0 8 15", 10), std::nullopt},
         // Ctrl-Z: Windows text-mode input ends there, elsewhere it is a byte no number holds;
         // either way reading stops at it.
-        {"2000\r\n2\r\n29" + kCtrlZ + "\r\n", Ymd{2000, 2, 29}},
-        {"1990 7 4" + kCtrlZ + "5", Ymd{1990, 7, 4}},
+        {"2000\r\n2\r\n29" + kCtrlZ + "\r\n", TYMD{2000, 2, 29}},
+        {"1990 7 4" + kCtrlZ + "5", TYMD{1990, 7, 4}},
         {"1990 7" + kCtrlZ + " 4", std::nullopt},
         {kCtrlZ + "1990 7 4", std::nullopt},
     };
@@ -190,7 +178,7 @@ TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
          {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt", device, fs::path()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Read(name.string()), std::vector<std::string>{kMissing});
-        EXPECT_EQ(Of(BirthDate), kFallback);
+        EXPECT_EQ(BirthDate, kFallback);
     }
 }
 
@@ -200,11 +188,11 @@ TEST_F(BirthFileTest, HugeFilesAreReadWithoutTrouble) {
         std::string Head;
         char Fill;
         std::string Tail;
-        std::optional<Ymd> Date;
+        std::optional<TYMD> Date;
     };
     const Case cases[] = {
-        {"", ' ', "1990 7 4", Ymd{1990, 7, 4}}, {"1990 7 4 ", 'x', "", Ymd{1990, 7, 4}},
-        {"1990 7 ", '0', "4", Ymd{1990, 7, 4}}, {"", '9', "", std::nullopt},
+        {"", ' ', "1990 7 4", TYMD{1990, 7, 4}}, {"1990 7 4 ", 'x', "", TYMD{1990, 7, 4}},
+        {"1990 7 ", '0', "4", TYMD{1990, 7, 4}}, {"", '9', "", std::nullopt},
         {"1990 7 ", ' ', "", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -234,7 +222,7 @@ TEST_F(BirthFileTest, WriteThenReadGivesTheExactBytesAndTheDate) {
         EXPECT_EQ(ReadBytes(File), c.Bytes);
         EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
         EXPECT_TRUE(Read(File.string()).empty());
-        EXPECT_EQ(Of(BirthDate), (Ymd{c.Year, c.Month, c.Day}));
+        EXPECT_EQ(BirthDate, (TYMD{c.Year, c.Month, c.Day}));
     }
 }
 
@@ -246,7 +234,7 @@ TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
     fs::current_path(before);
     EXPECT_TRUE(written);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Of(BirthDate), (Ymd{1990, 7, 4}));
+    EXPECT_EQ(BirthDate, (TYMD{1990, 7, 4}));
     EXPECT_EQ(ReadBytes(File), "1990 7 4 ");
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
