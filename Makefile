@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps locales configure build run test test-label bench fuzz asan lint format-check package clean
+.PHONY: deps locales configure build run test test-label test-windows bench fuzz asan lint format-check package clean
 
 # Every Debian package the project needs, in one place.
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -49,6 +49,14 @@ build: configure
 
 test: build locales
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The core, the chart, their tests and render-chart cross-built for Windows (mingw-w64) and run
+# under wine in a wine prefix of the build tree's own. render-chart's pictures are compared with
+# those of the native build, so that one is built first.
+test-windows: deps
+	@cmake --preset dev >/dev/null && cmake --build --preset dev -j $(JOBS) --target render-chart
+	@cmake --preset windows >/dev/null && cmake --build --preset windows -j $(JOBS)
+	@ctest --preset windows -j $(JOBS)
 
 # make test-label LABEL=core   (core, chart, gui, e2e)
 test-label: build locales

@@ -23,12 +23,16 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -74,9 +78,15 @@ std::set<std::string> Entries(const fs::path& dir) {
 class BirthFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quib-birth-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        std::random_device seed;
+        std::mt19937 rng(seed());
+        for (int attempt = 0; attempt < 100 && Dir.empty(); ++attempt) {
+            const fs::path dir =
+                fs::temp_directory_path() / ("quib-birth-" + std::to_string(rng()));
+            if (fs::create_directory(dir))
+                Dir = dir;
+        }
+        ASSERT_FALSE(Dir.empty()) << "no fresh directory under " << fs::temp_directory_path();
         File = Dir / "Birth.txt";
     }
     void TearDown() override {
@@ -105,6 +115,7 @@ protected:
 } // namespace
 
 TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
+    const std::string kCtrlZ = "\x1a";
     struct Case {
         std::string Content;
         std::optional<TYMD> Date; // empty: the improper-content message and the fallback
@@ -141,6 +152,12 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
         {"4294969241 8 15", std::nullopt}, // 2^32 + 1945: would pass as 1945 in 32 bits
         {"1945 8 4294967311", std::nullopt},
         {std::string("1945\0 8 15", 10), std::nullopt},
+        // Ctrl-Z: Windows text-mode input ends there, elsewhere it is a byte no number holds;
+        // either way reading stops at it.
+        {"2000\r\n2\r\n29" + kCtrlZ + "\r\n", TYMD{2000, 2, 29}},
+        {"1990 7 4" + kCtrlZ + "5", TYMD{1990, 7, 4}},
+        {"1990 7" + kCtrlZ + " 4", std::nullopt},
+        {kCtrlZ + "1990 7 4", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.Content + "\"");
@@ -152,8 +169,13 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
 TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
     fs::create_directory(Dir / "dir");
     WriteBytes(Dir / "dir" / "Birth.txt", "2000 1 1 ");
-    for (const fs::path& name : {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt",
-                                 fs::path("/dev/null"), fs::path()}) {
+#ifdef _WIN32
+    const fs::path device = "NUL";
+#else
+    const fs::path device = "/dev/null";
+#endif
+    for (const fs::path& name :
+         {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt", device, fs::path()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Read(name.string()), std::vector<std::string>{kMissing});
         EXPECT_EQ(BirthDate, kFallback);
@@ -217,6 +239,7 @@ TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
 
+#ifndef _WIN32
 TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 1));
@@ -230,6 +253,7 @@ TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ::umask(oldMask);
 }
+#endif
 
 TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(WriteBirthFile((Dir / "nodir" / "Birth.txt").string(), 2000, 2, 29));
@@ -245,6 +269,7 @@ TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
 }
 
+#ifndef _WIN32
 // A full disk, imitated by a file size limit in a child process: the existing file must
 // survive byte for byte and no temporary file may stay, also where a second hard link makes
 // the save write in place.
@@ -688,3 +713,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(kSaveRows),
                          [](const ::testing::TestParamInfo<SaveRow>& row) {
                              return std::string(row.param.Name);
                          });
+#endif
+
+#ifdef _WIN32
+// The read-only attribute is the user's "leave this file alone", even where a rename over the
+// file would be allowed.
+TEST_F(BirthFileTest, ReadOnlyAttributeRefusesTheSave) {
+    WriteBytes(File, "1945 8 15 ");
+    const std::wstring name = File.wstring();
+    ASSERT_TRUE(::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool written = WriteBirthFile(File.string(), 2000, 2, 29);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); // so that TearDown can remove it
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(File), "1945 8 15 ");
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+}
+#endif
