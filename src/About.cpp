@@ -4,7 +4,6 @@
 #include "Fonts.h"
 #include "Image.h"
 #include "Panel.h"
-#include "ui_About.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,13 +41,8 @@ QIcon QuibIcon() {
     return {QuibIconPixmap()};
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<Ui::TAboutBox>()) {
-    Form->setupUi(this);
-    Panel1 = Form->Panel1;
-    ProgramIcon = Form->ProgramIcon;
-    ProductName = Form->ProductName;
-    Version = Form->Version;
-    OKButton = Form->OKButton;
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setupUi(this);
 
     setFont(MsPGothicFont());
     SetDialogFrame(this);
@@ -64,10 +58,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<U
     OKButton->setFocus();
 }
 
-TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::OKButtonClick(QObject* Sender) {
-    static_cast<void>(Sender);
+void TAboutBox::OKButtonClick(QObject* /*Sender*/) {
     close();
 }
 

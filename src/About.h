@@ -1,30 +1,15 @@
 #pragma once
 // The About box: the program's icon, product name and version in a small modeless window.
+#include "ui_About.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 
-#include <memory>
-
-class QLabel;
-class QPushButton;
-class TImage;
-class TPanel;
-namespace Ui {
-class TAboutBox;
-}
-
-class TAboutBox : public QDialog {
+class TAboutBox : public QDialog, public Ui_TAboutBox {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
-    ~TAboutBox() override;
-
-    TPanel* Panel1;
-    TImage* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QPushButton* OKButton;
 
     void OKButtonClick(QObject* Sender);
 
@@ -35,7 +20,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TAboutBox> Form;
     bool Placed = false;
 };
 

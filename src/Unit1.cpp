@@ -110,7 +110,7 @@ int TForm1::ClientWidth() const {
     return ClientArea->width();
 }
 
-void TForm1::FormCreate(QObject*) {
+void TForm1::FormCreate(QObject* /*Sender*/) {
     SetShortDateFormat(QStringLiteral("yyyy/mm/dd"));
     ReadBirthFile(OpenDialog1.FileName.toLocal8Bit().toStdString(),
                   [](const std::string& text) { ShowMessage(text); });
@@ -167,11 +167,11 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-void TForm1::M_F_EXITClick(QObject*) {
+void TForm1::M_F_EXITClick(QObject* /*Sender*/) {
     close();
 }
 
-void TForm1::M_E_BCHGClick(QObject*) {
+void TForm1::M_E_BCHGClick(QObject* /*Sender*/) {
     frmYMDChange->setWindowTitle(QStringLiteral("誕生日の変更"));
     const TDateTime initial = BirthDate.AsDateTime();
     // Yesterday at the current time of day: the year spinner stops at yesterday's year.
@@ -193,7 +193,7 @@ void TForm1::M_E_BCHGClick(QObject*) {
     }
 }
 
-void TForm1::M_F_SAVEClick(QObject*) {
+void TForm1::M_F_SAVEClick(QObject* /*Sender*/) {
     std::uint16_t year = 0;
     std::uint16_t month = 0;
     std::uint16_t day = 0;
@@ -209,14 +209,14 @@ void TForm1::M_F_SAVEClick(QObject*) {
     M_E_BDEFA->setEnabled(false);
 }
 
-void TForm1::M_E_BDEFAClick(QObject*) {
+void TForm1::M_E_BDEFAClick(QObject* /*Sender*/) {
     BirthDate = SavedBirthDate;
     ShowRhythms();
     M_E_BDEFA->setEnabled(false);
     M_F_SAVE->setEnabled(false);
 }
 
-void TForm1::M_E_OCHGClick(QObject*) {
+void TForm1::M_E_OCHGClick(QObject* /*Sender*/) {
     frmYMDChange->setWindowTitle(QStringLiteral("対象日の変更"));
     const TDateTime initial = TargetDate.AsDateTime();
     frmYMDChange->Setup(BirthDate.AsDateTime(), kLatestTargetDate.AsDateTime(), initial);
@@ -237,7 +237,7 @@ void TForm1::M_E_OCHGClick(QObject*) {
     }
 }
 
-void TForm1::M_E_ODEFAClick(QObject*) {
+void TForm1::M_E_ODEFAClick(QObject* /*Sender*/) {
     TargetDate.SetToday();
     ShowRhythms();
     M_E_ODEFA->setEnabled(false);
@@ -261,14 +261,14 @@ void TForm1::StepTargetDate(TDateTime step) {
     ShowRhythms();
 }
 
-void TForm1::btnLeftClick(QObject*) {
+void TForm1::btnLeftClick(QObject* /*Sender*/) {
     StepTargetDate(-1.0);
 }
 
-void TForm1::btnRightClick(QObject*) {
+void TForm1::btnRightClick(QObject* /*Sender*/) {
     StepTargetDate(1.0);
 }
 
-void TForm1::M_VersionClick(QObject*) {
+void TForm1::M_VersionClick(QObject* /*Sender*/) {
     AboutBox->ShowModeless();
 }

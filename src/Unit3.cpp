@@ -6,7 +6,6 @@
 #include "Fonts.h"
 #include "StrUtils.h"
 #include "YMD.h"
-#include "ui_Unit3.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,17 +19,8 @@ std::uint16_t InitialYear = 0;
 std::uint16_t InitialMonth = 0;
 std::uint16_t InitialDay = 0;
 
-TfrmYMDChange::TfrmYMDChange(QWidget* parent)
-    : QDialog(parent), Form(std::make_unique<Ui::TfrmYMDChange>()) {
-    Form->setupUi(this);
-    btnOK = Form->btnOK;
-    edtY = Form->edtY;
-    edtM = Form->edtM;
-    edtD = Form->edtD;
-    updY = Form->updY;
-    updM = Form->updM;
-    updD = Form->updD;
-    btnCancel = Form->btnCancel;
+TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
+    setupUi(this);
 
     // A form file holds one family only; the fallbacks matter where the Windows face is missing.
     setFont(MsPGothicFont());
@@ -53,12 +43,9 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent)
     btnOK->setFocus();
 }
 
-TfrmYMDChange::~TfrmYMDChange() = default;
-
 // Setup and LimitDay change the controls the member pointers lead to; they are not const.
 // NOLINTNEXTLINE(readability-make-member-function-const)
-void TfrmYMDChange::Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime InitialDate) {
-    static_cast<void>(MinDate);
+void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime InitialDate) {
     // Text left in the day box by an earlier use would make the handlers below fail before the
     // dialog could open, leaving the user no way to correct it.
     try {
@@ -89,21 +76,15 @@ int TfrmYMDChange::ShowModal() {
     return exec();
 }
 
-void TfrmYMDChange::updYChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
-                                   UpDownDirection Direction) {
-    static_cast<void>(Sender);
-    static_cast<void>(AllowChange);
-    static_cast<void>(Direction);
+void TfrmYMDChange::updYChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, qint16 NewValue,
+                                   UpDownDirection /*Direction*/) {
     if (NewValue < updY->Min() || NewValue > updY->Max())
         return;
     LimitDay(NewValue, updM->Position());
 }
 
-void TfrmYMDChange::updMChangingEx(QObject* Sender, bool& AllowChange, qint16 NewValue,
-                                   UpDownDirection Direction) {
-    static_cast<void>(Sender);
-    static_cast<void>(AllowChange);
-    static_cast<void>(Direction);
+void TfrmYMDChange::updMChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, qint16 NewValue,
+                                   UpDownDirection /*Direction*/) {
     if (NewValue < 1 || NewValue > 12)
         return;
     LimitDay(updY->Position(), NewValue);
@@ -120,8 +101,7 @@ void TfrmYMDChange::LimitDay(int year, int month) {
     }
 }
 
-void TfrmYMDChange::btnOKlClick(QObject* Sender) {
-    static_cast<void>(Sender);
+void TfrmYMDChange::btnOKlClick(QObject* /*Sender*/) {
     const auto day = static_cast<std::uint16_t>(updD->Position());
     const auto month = static_cast<std::uint16_t>(updM->Position());
     const auto year = static_cast<std::uint16_t>(updY->Position());
@@ -129,8 +109,7 @@ void TfrmYMDChange::btnOKlClick(QObject* Sender) {
     accept();
 }
 
-void TfrmYMDChange::btnCancelClick(QObject* Sender) {
-    static_cast<void>(Sender);
+void TfrmYMDChange::btnCancelClick(QObject* /*Sender*/) {
     PickedDate.SetDate(InitialYear, InitialMonth, InitialDay);
     reject();
 }

@@ -3,32 +3,16 @@
 // One dialog serves both date-changing commands; its answer goes to PickedDate.
 #include "DateUtils.h"
 #include "UpDown.h"
+#include "ui_Unit3.h"
 
 #include <QDialog>
 
 #include <cstdint>
-#include <memory>
 
-class QLineEdit;
-class QPushButton;
-namespace Ui {
-class TfrmYMDChange;
-}
-
-class TfrmYMDChange : public QDialog {
+class TfrmYMDChange : public QDialog, public Ui_TfrmYMDChange {
     Q_OBJECT
 public:
     explicit TfrmYMDChange(QWidget* parent = nullptr);
-    ~TfrmYMDChange() override;
-
-    QPushButton* btnOK;
-    QLineEdit* edtY;
-    QLineEdit* edtM;
-    QLineEdit* edtD;
-    TUpDown* updY;
-    TUpDown* updM;
-    TUpDown* updD;
-    QPushButton* btnCancel;
 
     // Prepares the controls for one use: the year's upper limit from MaxDate, the spinners
     // from InitialDate (through the change handlers). MinDate limits nothing.
@@ -51,7 +35,6 @@ private:
     // Keeps the day within the month's length when the year or the month is about to change.
     void LimitDay(int year, int month);
 
-    std::unique_ptr<Ui::TfrmYMDChange> Form;
     bool Placed = false;
 };
 
