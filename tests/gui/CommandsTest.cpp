@@ -3,10 +3,10 @@
 // About box and Exit. The date dialog is answered through its boxes and buttons.
 #include "About.h"
 #include "Application.h"
-#include "BoxRecorder.h"
 #include "Clock.h"
 #include "DateFormat.h"
 #include "Image.h"
+#include "MainWindowFixture.h"
 #include "ModalHelpers.h"
 #include "Rhythm.h"
 #include "Unit1.h"
@@ -97,15 +97,6 @@ void AnswerDateDialog(DialogAnswer answer, SeenDialog* seen = nullptr,
     });
 }
 
-LocalTime At(int year, int month, int day, int hour = 12, int minute = 0, int second = 0,
-             int ms = 0) {
-    return LocalTime{year, month, day, hour, minute, second, ms};
-}
-
-void SetNow(const LocalTime& now) {
-    SetClockSource([now] { return now; });
-}
-
 // Everything a command may change, to show that a command changed nothing.
 struct WindowState {
     QString Birth, Target, Saved;
@@ -123,7 +114,7 @@ void PrintTo(const WindowState& s, std::ostream* os) {
 }
 
 // "B" beep, "P:<text>" plain message box, "E:<text>" error display.
-std::vector<QString> Describe(const std::vector<ShownBox>& boxes) {
+std::vector<QString> Describe(const std::vector<RecordedBox>& boxes) {
     std::vector<QString> out;
     for (const ShownBox& box : boxes) {
         EXPECT_TRUE(box.kind == ShownBox::Kind::Beep || box.caption == QStringLiteral("Quib"));
@@ -148,16 +139,12 @@ const QString kInvalidDate = QStringLiteral("E:日付に変換できない値が
 const QString kSaveFailed = QStringLiteral("P:Birth.txt を保存できませんでした．");
 const QString kBeep = QStringLiteral("B");
 
-// Each case: its own empty current directory holding "1945 8 15 ", now pinned to 15 May 2000
-// at noon, "/" as date separator, and the three windows created as at start-up.
-class CommandsTest : public ::testing::Test {
+// Each case: the main window's setting with "1945 8 15 " in Birth.txt, and the three windows
+// created as at start-up.
+class CommandsTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        PreviousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-        SetNow(At(2000, 5, 15));
-        SetDateSeparator(QLatin1Char('/'));
+        MainWindowFixture::SetUp();
         WriteFile("1945 8 15 ");
         frmYMDChange = new TfrmYMDChange();
         AboutBox = new TAboutBox();
@@ -169,29 +156,14 @@ protected:
         AboutBox = nullptr;
         delete frmYMDChange;
         frmYMDChange = nullptr;
-        Form.reset();
-        SetClockSource({});
-        QDir::setCurrent(PreviousDir);
+        MainWindowFixture::TearDown();
     }
 
     // A new main window over fresh slots, as at start-up.
     void Restart() {
         Form.reset();
-        for (TYMD* slot : {&BirthDate, &TargetDate, &SavedBirthDate, &PickedDate})
-            slot->SetDate(0, 0, 0);
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    }
-
-    static void WriteFile(const QByteArray& content) {
-        QFile file(QStringLiteral("Birth.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    static QByteArray ReadFile() {
-        QFile file(QStringLiteral("Birth.txt"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        ClearSlots();
+        Start();
     }
 
     void Trigger(QAction* item) { item->trigger(); }
@@ -235,11 +207,6 @@ protected:
         Recorder.Boxes.clear();
         return described;
     }
-
-    QTemporaryDir Dir;
-    QString PreviousDir;
-    BoxRecorder Recorder;
-    std::unique_ptr<TForm1> Form;
 };
 
 using ::testing::ElementsAre;

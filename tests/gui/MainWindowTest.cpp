@@ -5,6 +5,7 @@
 #include "DateFormat.h"
 #include "Exceptions.h"
 #include "Fonts.h"
+#include "MainWindowFixture.h"
 #include "Unit1.h"
 #include "YMD.h"
 
@@ -26,66 +27,11 @@ namespace {
 
 using ::testing::ElementsAre;
 
-LocalTime At(int year, int month, int day) {
-    return LocalTime{year, month, day, 12, 0, 0, 0};
-}
-
-struct Delivered {
-    ShownBox Box;
-    bool MainWindowVisible;
-};
-
-bool AnyMainWindowVisible() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TForm1*>(w) && w->isVisible())
-            return true;
-    return false;
-}
-
-// Every case runs in its own empty directory with today pinned and "/" as the date separator.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        PreviousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-        Today(2000, 5, 15);
-        SetDateSeparator(QLatin1Char('/'));
-        for (TYMD* slot : {&BirthDate, &TargetDate, &SavedBirthDate, &PickedDate})
-            slot->SetDate(0, 0, 0);
-        TApplication::SetBoxInterceptor([this](const ShownBox& box) {
-            Boxes.push_back({box, AnyMainWindowVisible()});
-        });
-    }
-    void TearDown() override {
-        Form.reset();
-        TApplication::SetBoxInterceptor({});
-        SetClockSource({});
-        QDir::setCurrent(PreviousDir);
-    }
-
-    static void Today(int year, int month, int day) {
-        SetClockSource([=] { return At(year, month, day); });
-    }
-    static void WriteBirthFile(const QByteArray& content) {
-        QFile file(QStringLiteral("Birth.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    // Builds the window and shows it, as start-up does.
-    TForm1& Start() {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        return *Form;
-    }
     static Rgb Pixel(const TImage* image, int x, int y) {
         return image->Picture().Image()->Pixel(x, y);
     }
-
-    QTemporaryDir Dir;
-    QString PreviousDir;
-    std::vector<Delivered> Boxes;
-    std::unique_ptr<TForm1> Form;
 };
 
 struct StartCase {
@@ -104,18 +50,18 @@ class StartUpTest : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(StartUpTest, ReadsTheBirthDateAndTellsAboutProblemsBeforeTheWindowIsShown) {
     const StartCase& c = GetParam();
     if (c.File)
-        WriteBirthFile(*c.File);
+        WriteFile(*c.File);
     TForm1& form = Start();
 
     EXPECT_EQ(form.windowTitle(), c.Caption);
     if (c.Message) {
-        ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0].Box.kind, ShownBox::Kind::Plain);
-        EXPECT_EQ(Boxes[0].Box.caption, QStringLiteral("Quib"));
-        EXPECT_EQ(Boxes[0].Box.text, QString::fromUtf8(c.Message));
-        EXPECT_FALSE(Boxes[0].MainWindowVisible);
+        ASSERT_EQ(Recorder.Boxes.size(), 1u);
+        EXPECT_EQ(Recorder.Boxes[0].kind, ShownBox::Kind::Plain);
+        EXPECT_EQ(Recorder.Boxes[0].caption, QStringLiteral("Quib"));
+        EXPECT_EQ(Recorder.Boxes[0].text, QString::fromUtf8(c.Message));
+        EXPECT_FALSE(Recorder.Boxes[0].MainWindowVisible);
     } else {
-        EXPECT_TRUE(Boxes.empty());
+        EXPECT_TRUE(Recorder.Boxes.empty());
     }
     EXPECT_TRUE(form.isVisible());
 }
@@ -137,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(BirthFile, StartUpTest,
                          [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quib - 誕生日1945年8月15日"));
@@ -185,7 +131,7 @@ TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
 }
 
 TEST_F(MainWindowTest, RefreshRedrawsTheWholeChartForTheNewTarget) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     const Rgb before = Pixel(form.Image1, 117, 0); // a green vertex on 15 May 2000
 
@@ -200,14 +146,14 @@ TEST_F(MainWindowTest, RefreshRedrawsTheWholeChartForTheNewTarget) {
 }
 
 TEST_F(MainWindowTest, TargetOnTheBirthDateIsCautionForEveryCycle) {
-    WriteBirthFile("2000 5 15 ");
+    WriteFile("2000 5 15 ");
     TForm1& form = Start();
     for (QLabel* label : {form.lblBody, form.lblMental, form.lblIntel})
         EXPECT_EQ(label->text(), QStringLiteral("要注意"));
 }
 
 TEST_F(MainWindowTest, DateLabelUsesTheSystemsDateSeparator) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     SetDateSeparator(DateSeparatorOf(QLocale(QLocale::Swedish, QLocale::Sweden)));
     TForm1& form = Start();
     EXPECT_EQ(form.Label1->text(), QStringLiteral("2000-05-15"));
@@ -215,7 +161,7 @@ TEST_F(MainWindowTest, DateLabelUsesTheSystemsDateSeparator) {
 }
 
 TEST_F(MainWindowTest, DateLabelIsSizedToItsTextAndCentredAtEveryRefresh) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     std::vector<int> widths;
     const struct {
@@ -237,15 +183,15 @@ TEST_F(MainWindowTest, DateLabelIsSizedToItsTextAndCentredAtEveryRefresh) {
 }
 
 TEST_F(MainWindowTest, ErrorInsideFormCreateIsShownAndStartUpGoesOn) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     SetClockSource([]() -> LocalTime { throw Exception("時計を読めません"); });
     TForm1& form = Start();
 
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Box.kind, ShownBox::Kind::Error);
-    EXPECT_EQ(Boxes[0].Box.caption, QStringLiteral("Quib"));
-    EXPECT_EQ(Boxes[0].Box.text, QStringLiteral("時計を読めません."));
-    EXPECT_FALSE(Boxes[0].MainWindowVisible);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(Recorder.Boxes[0].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(Recorder.Boxes[0].caption, QStringLiteral("Quib"));
+    EXPECT_EQ(Recorder.Boxes[0].text, QStringLiteral("時計を読めません."));
+    EXPECT_FALSE(Recorder.Boxes[0].MainWindowVisible);
     // The birth date was read before the failure; nothing after it ran.
     EXPECT_EQ(BirthDate.Year, 1945);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
@@ -254,14 +200,14 @@ TEST_F(MainWindowTest, ErrorInsideFormCreateIsShownAndStartUpGoesOn) {
     EXPECT_TRUE(form.isVisible());
 
     // The window still works once today can be read.
-    Today(2000, 5, 15);
+    SetNow(At(2000, 5, 15));
     TargetDate.SetToday();
     form.ShowRhythms();
     EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
 }
 
 TEST_F(MainWindowTest, InvalidTargetStopsTheRefreshAfterTheCaption) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     const QImage chartBefore = form.Image1->grab().toImage();
 
@@ -276,7 +222,7 @@ TEST_F(MainWindowTest, InvalidTargetStopsTheRefreshAfterTheCaption) {
 }
 
 TEST_F(MainWindowTest, EnabledStatesAtStart) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     EXPECT_FALSE(form.M_F_SAVE->isEnabled());
     EXPECT_FALSE(form.M_E_BDEFA->isEnabled());
@@ -291,7 +237,7 @@ TEST_F(MainWindowTest, EnabledStatesAtStart) {
 }
 
 TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
 
     EXPECT_EQ(form.ClientArea->size(), QSize(392, 275));
@@ -319,7 +265,7 @@ TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
 }
 
 TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     const QString gothic = MsGothicFont().families().first();
     const QString pgothic = MsPGothicFont().families().first();
@@ -382,7 +328,7 @@ std::vector<QString> Captions(const QList<QAction*>& actions) {
 }
 
 TEST_F(MainWindowTest, MenuTree) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     EXPECT_EQ(form.menuBar(), form.MainMenu1);
     EXPECT_THAT(Captions(form.MainMenu1->actions()),
@@ -407,7 +353,7 @@ TEST_F(MainWindowTest, MenuTree) {
 }
 
 TEST_F(MainWindowTest, FocusStartsOnTheLeftButtonAndFollowsTheTabOrder) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -417,7 +363,7 @@ TEST_F(MainWindowTest, FocusStartsOnTheLeftButtonAndFollowsTheTabOrder) {
 }
 
 TEST_F(MainWindowTest, WindowIsCentredOnTheScreen) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     TForm1& form = Start();
     const QRect screen = ScreenRect();
     const QRect frame = form.frameGeometry();
@@ -426,7 +372,7 @@ TEST_F(MainWindowTest, WindowIsCentredOnTheScreen) {
 }
 
 TEST_F(MainWindowTest, ExitAndAltF4CloseTheWindow) {
-    WriteBirthFile("1945 8 15 ");
+    WriteFile("1945 8 15 ");
     {
         TForm1& form = Start();
         form.M_F_EXIT->trigger();
