@@ -50,7 +50,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<U
     OKButton = Form->OKButton;
 
     setFont(MsPGothicFont());
-    SetDialogFrame(this);
+    SetModelessDialogFrame(this);
     setFixedSize(298, 213);
     CloseOnAltF4(this);
 
@@ -71,8 +71,12 @@ void TAboutBox::OKButtonClick(QObject* Sender) {
 }
 
 void TAboutBox::ShowModeless() {
-    if (isVisible())
+    if (isVisible()) {
+        // Where the desktop offers to minimise the box, choosing it again brings it back.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         return;
+    }
     if (!Placed) {
         MoveCentred(this, ScreenRect());
         Placed = true;

@@ -80,6 +80,7 @@ void TfrmYMDChange::Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime Initia
 }
 
 int TfrmYMDChange::ShowModal() {
+    OwnByMainWindow(this);
     if (!Placed) {
         const QWidget* main = Application ? Application->MainForm() : nullptr;
         const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();

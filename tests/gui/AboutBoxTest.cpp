@@ -1,7 +1,7 @@
 // The About box: its form, the program's icon, modeless showing, hiding and placement.
 #include "About.h"
-#include "ModalHelpers.h"
 #include "Application.h"
+#include "ModalHelpers.h"
 
 #include <QFrame>
 #include <QImage>
@@ -108,6 +108,19 @@ TEST_F(AboutBoxTest, OkEnterCloseBoxAndAltF4HideItAndItReturnsWhereItWas) {
         place += QPoint(11, 3);
         box.move(place);
     }
+}
+
+TEST_F(AboutBoxTest, MinimisedBoxComesBackWhereItWasWhenAskedForAgain) {
+    ShowAndWait();
+    const QPoint place = box.pos() + QPoint(13, 8);
+    box.move(place);
+    box.showMinimized();
+    ASSERT_TRUE(box.isMinimized());
+    box.ShowModeless();
+    EXPECT_FALSE(box.isMinimized());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.pos(), place);
+    EXPECT_EQ(AboutBoxesOnScreen(), 1);
 }
 
 TEST_F(AboutBoxTest, EscapeLeavesItOpen) {
