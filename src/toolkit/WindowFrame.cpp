@@ -145,7 +145,7 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c.get());
-    if (!WaitForFrameExtents(c.get(), id, atoms[FrameExtents], QDeadlineTimer(1000)))
+    if (!WaitForFrameExtents(c.get(), id, atoms[FrameExtents], QDeadlineTimer(2000)))
         return std::nullopt;
 
     const auto extents = GetProperty(c.get(), id, atoms[FrameExtents], XCB_ATOM_CARDINAL, 4);
