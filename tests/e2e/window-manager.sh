@@ -89,6 +89,7 @@ main_frame=$(frame_of "$win")
 # About(&A): a window of its own, which the main window can come in front of.
 press "$win" alt+a
 about=$(wait_window '^バージョン情報$')
+expect_centred "$about" "the About box" $SCREEN
 [ -z "$(transient_for "$about")" ] || fail "the About box belongs to $(transient_for "$about")"
 actions=$(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS)
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the About box cannot be closed: $actions"
