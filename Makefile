@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps configure build run test test-label bench fuzz asan lint package clean
+.PHONY: deps locales configure build run test test-label test-windows bench fuzz asan lint format-check package clean
 
 # Every Debian package the project needs, in one place.
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -29,17 +29,37 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
 	fi
 
+# The locales the GUI tests start the program in (C.UTF-8 comes with the C library). Generated
+# once; later runs only look them up.
+TEST_LOCALES := en_US ja_JP de_DE nl_NL fr_CA ko_KR zh_CN ar_EG fa_IR hi_IN th_TH
+
+locales: deps
+	@have=$$(locale -a); \
+	for l in $(TEST_LOCALES); do \
+	  echo "$$have" | grep -qx "$$l.utf8" && continue; \
+	  echo "Generating $$l.UTF-8"; \
+	  $(SUDO) localedef -i $$l -f UTF-8 $$l.UTF-8 || exit 1; \
+	done
+
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: build
+test: build locales
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+# The core, the chart, their tests and render-chart cross-built for Windows (mingw-w64) and run
+# under wine in a wine prefix of the build tree's own. render-chart's pictures are compared with
+# those of the native build, so that one is built first.
+test-windows: deps
+	@cmake --preset dev >/dev/null && cmake --build --preset dev -j $(JOBS) --target render-chart
+	@cmake --preset windows >/dev/null && cmake --build --preset windows -j $(JOBS)
+	@ctest --preset windows -j $(JOBS)
+
 # make test-label LABEL=core   (core, chart, gui, e2e)
-test-label: build
+test-label: build locales
 	@ctest --preset $(PRESET) -j $(JOBS) -L '^$(LABEL)$$'
 
 # Checks for a display before building, so a headless shell learns it at once. Quib runs in the
@@ -62,21 +82,25 @@ fuzz: deps
 
 # Every test but the end-to-end ones (faketime's preload does not mix with the sanitizer
 # runtime) under AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
-asan: deps
+asan: deps locales
 	@cmake --preset asan >/dev/null && cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS) -LE '^e2e$$'
 
 clean:
 	rm -rf build
 
-# Static analysis of the program's own code; fails on any warning.
+# Static analysis of the program's own code and its tests; fails on any warning.
 lint: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) >/dev/null
-	@files=$$(git ls-files 'src/*.cpp'); \
+	@files=$$(git ls-files 'src/*.cpp' 'tests/*.cpp'); \
 	run-clang-tidy-14 -quiet -p build/$(PRESET) $$files >build/$(PRESET)/lint.log 2>&1; rc=$$?; \
 	sed 's/\x1b\[[0-9;]*m//g' build/$(PRESET)/lint.log | grep -E ': (warning|error):' | sort -u; \
 	if [ $$rc -ne 0 ]; then echo "lint: clang-tidy reported problems (build/$(PRESET)/lint.log)"; exit 1; fi; \
 	echo "lint: clean"
+
+# Every tracked C++ source formatted as .clang-format says; lists the places that differ.
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror && echo "format: clean"
 
 # The Debian package, from the release build: build/release/quib_<version>_<arch>.deb
 package: deps

@@ -2,9 +2,10 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "Image.h"
+#include "Panel.h"
 #include "ui_About.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(std::make_unique<U
     CloseOnAltF4(this);
 
     // Shown at its own size in the top-left corner of the slightly larger image box.
-    ProgramIcon->setPixmap(QuibIconPixmap());
+    ProgramIcon->SetIcon(QuibIconPixmap());
     FitToText(ProductName);
     FitToText(Version);
 

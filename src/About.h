@@ -6,9 +6,10 @@
 
 #include <memory>
 
-class QFrame;
 class QLabel;
 class QPushButton;
+class TImage;
+class TPanel;
 namespace Ui {
 class TAboutBox;
 }
@@ -19,8 +20,8 @@ public:
     explicit TAboutBox(QWidget* parent = nullptr);
     ~TAboutBox() override;
 
-    QFrame* Panel1;
-    QLabel* ProgramIcon;
+    TPanel* Panel1;
+    TImage* ProgramIcon;
     QLabel* ProductName;
     QLabel* Version;
     QPushButton* OKButton;

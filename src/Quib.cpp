@@ -1,6 +1,7 @@
 // Quib: the three rhythm cycles of one person around a chosen day.
 #include "About.h"
 #include "Application.h"
+#include "Display.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -9,8 +10,14 @@
 #include <QGuiApplication>
 
 #include <exception>
+#include <string>
 
 int main(int, char** argv) {
+    // Without a display no window can exist: say so and end before any window or file is touched.
+    if (const std::string problem = DisplayProblem(); !problem.empty()) {
+        ReportNoDisplay(problem);
+        return kNoDisplayExitStatus;
+    }
     // The program takes no arguments, so none of its own is handed on to Qt. The one it does get
     // gives X11 windows the instance name "quib", which the desktop entry names, whatever the
     // executable is called; other platforms leave it unused.

@@ -20,6 +20,9 @@ namespace {
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 275;
 constexpr int kDateLabelTop = 144;
+// The range the date dialog offers: birth dates from 1899-01-01, target dates up to 2200-12-31.
+constexpr TYMD kEarliestBirthDate{1899, 1, 1};
+constexpr TYMD kLatestTargetDate{2200, 12, 31};
 
 QColor ToQColor(Rgb c) {
     return {c.R, c.G, c.B};
@@ -165,7 +168,7 @@ void TForm1::M_E_BCHGClick(QObject*) {
     frmYMDChange->setWindowTitle(QStringLiteral("誕生日の変更"));
     const TDateTime initial = BirthDate.AsDateTime();
     // Yesterday at the current time of day: the year spinner stops at yesterday's year.
-    frmYMDChange->Setup(EncodeDate(1899, 1, 1), Now() - 1.0, initial);
+    frmYMDChange->Setup(kEarliestBirthDate.AsDateTime(), Now() - 1.0, initial);
     frmYMDChange->ShowModal();
 
     const TDateTime picked = PickedDate.AsDateTime();
@@ -200,11 +203,7 @@ void TForm1::M_F_SAVEClick(QObject*) {
 }
 
 void TForm1::M_E_BDEFAClick(QObject*) {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    SavedBirthDate.GetDate(year, month, day);
-    BirthDate.SetDate(year, month, day);
+    BirthDate = SavedBirthDate;
     ShowRhythms();
     M_E_BDEFA->setEnabled(false);
     M_F_SAVE->setEnabled(false);
@@ -213,7 +212,7 @@ void TForm1::M_E_BDEFAClick(QObject*) {
 void TForm1::M_E_OCHGClick(QObject*) {
     frmYMDChange->setWindowTitle(QStringLiteral("対象日の変更"));
     const TDateTime initial = TargetDate.AsDateTime();
-    frmYMDChange->Setup(BirthDate.AsDateTime(), EncodeDate(2200, 12, 31), initial);
+    frmYMDChange->Setup(BirthDate.AsDateTime(), kLatestTargetDate.AsDateTime(), initial);
     frmYMDChange->ShowModal();
 
     const TDateTime picked = PickedDate.AsDateTime();

@@ -19,7 +19,10 @@ TBitmap::TBitmap(int width, int height)
 
 void TCanvas::FillBlack() {
     std::uint32_t* bits = Target->Data();
-    std::fill(bits, bits + static_cast<std::size_t>(Target->Width()) * Target->Height(), kBlack);
+    std::fill(bits,
+              bits + static_cast<std::size_t>(Target->Width()) *
+                         static_cast<std::size_t>(Target->Height()),
+              kBlack);
 }
 
 void TCanvas::FillBlack(int w, int h) {

@@ -23,24 +23,24 @@ public:
     int Width() const { return W; }
     int Height() const { return H; }
     // Colour of a pixel inside the bitmap.
-    Rgb Pixel(int x, int y) const { return FromPixel(Bits[static_cast<std::size_t>(y) * W + x]); }
+    Rgb Pixel(int x, int y) const { return FromPixel(Bits[Offset(x, y)]); }
     const std::uint32_t* Data() const { return Bits.data(); }
     std::uint32_t* Data() { return Bits.data(); }
     int BytesPerLine() const { return W * 4; }
 
 private:
+    std::size_t Offset(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+               static_cast<std::size_t>(x);
+    }
     int W;
     int H;
     std::vector<std::uint32_t> Bits;
 };
 
+// Always solid, one pixel wide, copying its colour: the only pen the chart draws with.
 struct TPen {
-    enum class Style { Solid };
-    enum class Mode { Copy };
     Rgb Color = clBlack;
-    Style PenStyle = Style::Solid;
-    int Width = 1;
-    Mode PenMode = Mode::Copy;
 };
 
 class TCanvas {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 int ColumnX(int i, int W) {
-    return static_cast<int>(static_cast<std::int64_t>(i) * W / 20);
+    return static_cast<int>(static_cast<std::int64_t>(i) * W / kChartIntervals);
 }
 
 int RowY(double s, int H) {
@@ -15,9 +15,8 @@ int RowY(double s, int H) {
 void DrawGrid(TCanvas& canvas, int W, int H) {
     canvas.FillBlack(W, H);
 
-    canvas.Pen.PenStyle = TPen::Style::Solid;
     canvas.Pen.Color = clSilver;
-    for (int i = 0; i <= 20; ++i) {
+    for (int i = 0; i <= kChartIntervals; ++i) {
         const int x = ColumnX(i, W);
         canvas.MoveTo(x, 0);
         canvas.LineTo(x, H);
@@ -32,17 +31,17 @@ void DrawGrid(TCanvas& canvas, int W, int H) {
 
 void DrawCurve(TCanvas& canvas, int W, int H, std::int32_t dayCount, int period, Rgb colour) {
     canvas.Pen.Color = colour;
-    const std::int64_t d0 = std::int64_t{dayCount} - 10;
+    const std::int64_t d0 = std::int64_t{dayCount} - kDaysBeforeTarget;
     // Day counts near the 32-bit limits would overflow d0 + i; their truncating remainder,
     // taken in 64 bits, gives the phase the day itself would.
-    const bool fits = d0 >= INT32_MIN && d0 + 20 <= INT32_MAX;
+    const bool fits = d0 >= INT32_MIN && d0 + kChartIntervals <= INT32_MAX;
     const auto row = [&](int i) {
         const std::int64_t n = d0 + i;
         const auto day = static_cast<std::int32_t>(fits ? n : n % period);
         return RowY(CyclePhase(day, period), H);
     };
     canvas.MoveTo(0, row(0));
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= kChartIntervals; ++i)
         canvas.LineTo(ColumnX(i, W), row(i));
 }
 

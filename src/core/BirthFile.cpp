@@ -3,11 +3,16 @@
 #include "DateUtils.h"
 #include "YMD.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -15,6 +20,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace {
@@ -170,30 +178,513 @@ void ReadBirthFile(const std::string& fileName, const MessageSink& show) {
 }
 
 namespace {
-#ifndef _WIN32
-// Writes all bytes to fd, retrying on short writes and interruptions.
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+// Where a file lies: its folder, empty or ending in a separator, and its own name.
+struct PathParts {
+    std::string Folder;
+    std::string Base;
+};
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\' || c == ':';
+#else
+    return c == '/';
+#endif
+}
+
+PathParts SplitPath(const std::string& path) {
+    std::size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1]))
+        --cut;
+    return {path.substr(0, cut), path.substr(cut)};
+}
+
+std::string FolderOrDot(const PathParts& where) {
+    return where.Folder.empty() ? std::string(".") : where.Folder;
+}
+
+// Temporaries are named after the file and the saving process, so that a later save can tell
+// the leftover of a save that was killed from one that a running save still needs.
+std::string TempPrefix(const PathParts& where) {
+    return "." + where.Base + ".quib-";
+}
+
+std::string TempName(const PathParts& where, unsigned long pid, unsigned attempt) {
+    return where.Folder + TempPrefix(where) + std::to_string(pid) + '-' + std::to_string(attempt);
+}
+
+// The process id in the name of one of our temporaries, or 0 for any other name.
+unsigned long TempOwner(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    unsigned long pid = 0;
+    std::size_t i = prefix.size();
+    for (; i < name.size() && IsDigit(name[i]) && pid < 0x7fffffffUL; ++i)
+        pid = pid * 10 + static_cast<unsigned long>(name[i] - '0');
+    if (i == prefix.size() || i + 1 >= name.size() || name[i] != '-')
+        return 0;
+    for (++i; i < name.size(); ++i) {
+        if (!IsDigit(name[i]))
+            return 0;
     }
+    return pid;
+}
+
+// Removes temporaries that saves of ended processes (or an earlier save of this one) left
+// behind when they were killed between naming the temporary and renaming it.
+template <class Running>
+void RemoveStaleTemps(const PathParts& where, unsigned long self, Running isRunning) {
+    namespace fs = std::filesystem;
+    const std::string prefix = TempPrefix(where);
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(fs::path(FolderOrDot(where)), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const unsigned long pid = TempOwner(it->path().filename().string(), prefix);
+        if (pid != 0 && (pid == self || !isRunning(pid)) && it->is_regular_file(ec))
+            stale.push_back(it->path());
+    }
+    for (const fs::path& name : stale)
+        fs::remove(name, ec);
+}
+
+// Overwrites the start of an open file and only then cuts it to length, so that at every
+// moment it reads as the old date or the new one (whatever follows the third number is
+// ignored). A write that fails halfway, as on a full disk, puts back the bytes it overwrote.
+template <class File> bool Overwrite(File& file, const std::string& bytes) {
+    std::uint64_t oldSize = 0;
+    if (!file.Size(oldSize))
+        return false;
+    std::string old(bytes.size(), '\0');
+    const std::size_t kept = file.ReadStart(old);
+    std::size_t done = 0;
+    if (!file.WriteStart(bytes, done)) {
+        std::size_t restored = 0;
+        const bool back = file.WriteStart(old.substr(0, std::min(done, kept)), restored);
+        if (back && done > kept && kept == oldSize)
+            file.Truncate(oldSize);
+        return false;
+    }
+    return file.Truncate(bytes.size()) && file.Sync();
+}
+
+#ifdef _WIN32
+class WinFile {
+public:
+    explicit WinFile(HANDLE h) : H(h) {}
+    ~WinFile() {
+        if (H != INVALID_HANDLE_VALUE)
+            CloseHandle(H);
+    }
+    WinFile(const WinFile&) = delete;
+    WinFile& operator=(const WinFile&) = delete;
+
+    bool IsOpen() const { return H != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return H; }
+    bool Close() {
+        const bool ok = CloseHandle(H) != 0;
+        H = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+    bool Size(std::uint64_t& size) const {
+        LARGE_INTEGER n{};
+        if (GetFileSizeEx(H, &n) == 0)
+            return false;
+        size = static_cast<std::uint64_t>(n.QuadPart);
+        return true;
+    }
+    std::size_t ReadStart(std::string& into) const {
+        std::size_t got = 0;
+        if (!Seek(0))
+            return 0;
+        while (got < into.size()) {
+            DWORD n = 0;
+            if (ReadFile(H, into.data() + got, static_cast<DWORD>(into.size() - got), &n,
+                         nullptr) == 0 ||
+                n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    }
+    bool WriteStart(const std::string& bytes, std::size_t& done) const {
+        if (!Seek(done))
+            return false;
+        while (done < bytes.size()) {
+            DWORD n = 0;
+            if (WriteFile(H, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                          nullptr) == 0 ||
+                n == 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    bool Truncate(std::uint64_t size) const { return Seek(size) && SetEndOfFile(H) != 0; }
+    bool Sync() const { return FlushFileBuffers(H) != 0; }
+
+private:
+    bool Seek(std::uint64_t offset) const {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        return SetFilePointerEx(H, to, nullptr, FILE_BEGIN) != 0;
+    }
+    HANDLE H;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsRunning(unsigned long pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// A symbolic link or junction is followed to the file it names, so that the link stays.
+// Returns false for a link whose target does not exist.
+bool FollowLinks(std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return true;
+    const WinFile link(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.IsOpen())
+        return false;
+    char buffer[32768];
+    const DWORD n = GetFinalPathNameByHandleA(link.Get(), buffer, sizeof buffer,
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= sizeof buffer)
+        return true; // the name cannot be resolved; write through the link where it is
+    std::string target(buffer, n);
+    if (target.rfind(R"(\\?\UNC\)", 0) == 0)
+        target = R"(\\)" + target.substr(8);
+    else if (target.rfind(R"(\\?\)", 0) == 0)
+        target = target.substr(4);
+    path = target;
     return true;
 }
 
-// Permissions for the new file: those of the file it replaces, else the usual default.
-mode_t ModeFor(const std::string& fileName) {
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Opens for reading too where allowed, so that a failed write can put the old bytes back.
+HANDLE OpenInPlace(const std::string& path, DWORD disposition) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h;
+}
+
+bool WriteInPlace(const std::string& path, const std::string& bytes, DWORD disposition) {
+    WinFile file(OpenInPlace(path, disposition));
+    if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return false;
+    const bool ok = Overwrite(file, bytes);
+    return file.Close() && ok;
+}
+
+// Creates a new file under a name that is plainly ours; sets `error` when none could be made.
+HANDLE CreateTemp(const PathParts& where, unsigned long self, std::string& name, DWORD& error) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = TempName(where, self, attempt);
+        HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            return h;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    name.clear();
+    return INVALID_HANDLE_VALUE;
+}
+
+// Whether the user may write the existing file, and how many names it has. The program checks
+// the read-only attribute itself, as some systems let a rename replace a read-only file;
+// opening for writing, which changes nothing, asks the access list.
+bool MayWrite(const std::string& path, DWORD attributes, DWORD& links) {
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return false;
+    const WinFile probe(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!probe.IsOpen() || GetFileType(probe.Get()) != FILE_TYPE_DISK ||
+        GetFileInformationByHandle(probe.Get(), &info) == 0)
+        return false;
+    links = info.nNumberOfLinks;
+    return true;
+}
+
+// The full name, so that the temporary's folder is explicit and the replace is given names
+// with a folder (some implementations of ReplaceFile refuse a bare name).
+std::string FullName(const std::string& path) {
+    char buffer[32768];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    return n == 0 || n >= sizeof buffer ? path : std::string(buffer, n);
+}
+
+bool Save(const std::string& fileName, const std::string& bytes) {
+    std::string path = fileName;
+    if (!FollowLinks(path))
+        return WriteInPlace(fileName, bytes, OPEN_ALWAYS); // a dangling link creates its target
+    path = FullName(path);
+    const PathParts where = SplitPath(path);
+    if (where.Base.empty() || where.Base == "." || where.Base == "..")
+        return false;
+    const unsigned long self = GetCurrentProcessId();
+    RemoveStaleTemps(where, self, IsRunning);
+
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return false;
+    DWORD links = 1;
+    if (exists && !MayWrite(path, attributes, links))
+        return false;
+    // A replace would leave the file's other names with the old date.
+    if (links > 1)
+        return WriteInPlace(path, bytes, OPEN_EXISTING);
+
+    std::string temp;
+    DWORD error = 0;
+    WinFile out(CreateTemp(where, self, temp, error));
+    if (!out.IsOpen()) {
+        // A folder that takes no new file: an existing file can still be written in place.
+        return exists && error == ERROR_ACCESS_DENIED && WriteInPlace(path, bytes, OPEN_EXISTING);
+    }
+    std::size_t done = 0;
+    bool ok = out.WriteStart(bytes, done) && out.Sync();
+    ok = out.Close() && ok;
+    // ReplaceFile keeps the replaced file's attributes, access list and owner.
+    ok = ok && (exists ? ReplaceFileA(path.c_str(), temp.c_str(), nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                       : MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0);
+    if (!ok)
+        DeleteFileA(temp.c_str());
+    return ok;
+}
+#else
+class PosixFile {
+public:
+    explicit PosixFile(int fd) : Fd(fd) {}
+
+    bool Size(std::uint64_t& size) const {
+        struct stat st {};
+        if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        size = static_cast<std::uint64_t>(st.st_size);
+        return true;
+    }
+    std::size_t ReadStart(std::string& into) const {
+        std::size_t got = 0;
+        while (got < into.size()) {
+            const ssize_t n =
+                ::pread(Fd, into.data() + got, into.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+    bool WriteStart(const std::string& bytes, std::size_t& done) const {
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::pwrite(Fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Truncate(std::uint64_t size) const {
+        return ::ftruncate(Fd, static_cast<off_t>(size)) == 0;
+    }
+    bool Sync() const { return ::fsync(Fd) == 0; }
+
+private:
+    int Fd;
+};
+
+bool IsRunning(unsigned long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// Follows symbolic links to the file they name, also where it does not exist yet, so that
+// the link stays and its target receives the date.
+bool FollowLinks(std::string& path) {
+    constexpr int kMaxHops = 40;
+    for (int hop = 0; hop < kMaxHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer)
+            return false;
+        const std::string_view target(buffer, static_cast<std::size_t>(n));
+        path = target.front() == '/' ? std::string() : SplitPath(path).Folder;
+        path += target;
+    }
+    return false; // a loop of links
+}
+
+// An access list is lost when a new file replaces the old one.
+bool HasAccessList(const std::string& path) {
+#ifdef __linux__
+    return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) // a file the user may write but not read
+        fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    PosixFile file(fd);
+    const bool ok = Overwrite(file, bytes);
+    return ::close(fd) == 0 && ok;
+}
+
+// Opens a new file for the date in the folder: unnamed where the system offers it, so that a
+// killed save leaves nothing, else under a name that is plainly ours. The mode 0666 lets the
+// umask and the folder's default access list decide, as for any new file.
+int OpenTemp(const PathParts& where, std::string& name) {
+    name.clear();
+#ifdef O_TMPFILE
+    const int unnamed = ::open(FolderOrDot(where).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return unnamed;
+#endif
+    const auto self = static_cast<unsigned long>(::getpid());
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = TempName(where, self, attempt);
+        const int fd =
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Gives an unnamed temporary a name: the file's own when there is no file yet, else a
+// temporary one for the rename. Sets `named` when the file's own name was taken.
+bool NameUnnamed(int fd, const PathParts& where, const std::string& path, bool exists,
+                 std::string& name, bool& named) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (!exists) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            named = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    const auto pid = static_cast<unsigned long>(::getpid());
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = TempName(where, pid, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The new file takes the owner, group and mode of the one it replaces. Only the superuser
+// may give a file away, so for anyone else a file of another owner or group cannot be
+// replaced without changing who may use it.
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Makes the new name durable. A folder the user may not read cannot be opened to be flushed;
+// the rename stands all the same.
+bool SyncFolder(const PathParts& where) {
+    const int dir = ::open(FolderOrDot(where).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return true;
+    const bool ok = ::fsync(dir) == 0 || errno == EINVAL;
+    ::close(dir);
+    return ok;
+}
+
+bool Save(const std::string& fileName, const std::string& bytes) {
+    std::string path = fileName;
+    if (!FollowLinks(path))
+        return false;
+    const PathParts where = SplitPath(path);
+    if (where.Base.empty() || where.Base == "." || where.Base == "..")
+        return false;
+    RemoveStaleTemps(where, static_cast<unsigned long>(::getpid()), IsRunning);
+
+    struct stat old {};
+    const bool exists = ::lstat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    // A rename needs no right to the file itself, so ask first; AT_EACCESS lets access lists
+    // and the effective user decide, as they would for an open.
+    if (exists &&
+        (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
+    // A replace would leave the file's other names, or its access list, behind.
+    if (exists && (old.st_nlink > 1 || HasAccessList(path)))
+        return WriteInPlace(path, bytes);
+
+    std::string temp;
+    const int fd = OpenTemp(where, temp);
+    if (fd < 0) {
+        // A folder that takes no new file: an existing file can still be written in place.
+        return exists && (errno == EACCES || errno == EPERM || errno == EROFS) &&
+               WriteInPlace(path, bytes);
+    }
+    if (exists && !TakeOwnerAndMode(fd, old)) {
+        ::close(fd);
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        return WriteInPlace(path, bytes);
+    }
+    PosixFile file(fd);
+    std::size_t done = 0;
+    bool ok = file.WriteStart(bytes, done) && file.Sync();
+    bool named = false; // the new file already bears the file's name
+    if (ok && temp.empty())
+        ok = NameUnnamed(fd, where, path, exists, temp, named);
+    // Renamed at once: between the link and the rename a killed save leaves its temporary.
+    if (ok && !named) {
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+        if (ok)
+            temp.clear();
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolder(where);
 }
 #endif
 } // namespace
@@ -204,29 +695,5 @@ bool WriteBirthFile(const std::string& fileName, std::uint16_t year, std::uint16
         return false;
     const std::string bytes =
         std::to_string(year) + ' ' + std::to_string(month) + ' ' + std::to_string(day) + ' ';
-#ifdef _WIN32
-    const std::string temp = fileName + ".tmp";
-    FilePtr out(std::fopen(temp.c_str(), "wb"));
-    if (!out)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
-              std::fflush(out.get()) == 0;
-    ok = std::fclose(out.release()) == 0 && ok;
-    ok = ok && MoveFileExA(temp.c_str(), fileName.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
-#else
-    std::string temp = fileName + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, ModeFor(fileName)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), fileName.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-#endif
+    return Save(fileName, bytes);
 }

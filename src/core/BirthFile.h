@@ -43,7 +43,6 @@ private:
     State St = State::Space;
     int Index = 0; // number being read
     bool Negative = false;
-    bool Any = false; // some input other than leading white space was seen
     std::int64_t Value = 0;
     ScanResult Result;
 };
@@ -54,7 +53,11 @@ ScanResult ScanThreeInts(std::string_view text);
 // stores 1945-08-15 after the message was delivered.
 void ReadBirthFile(const std::string& fileName, const MessageSink& show);
 
-// Writes "Y M D " through a temporary file in the same directory that is renamed over the
-// file, so a crash or a full disk never leaves a damaged file. Returns whether it was written.
+// Writes "Y M D " and returns whether it was written. The file the user has is kept: one the
+// user may not write is refused and left alone; a symbolic link is followed and stays. The new
+// content replaces the file in one rename, through a temporary in the same folder, so that a
+// crash or a full disk never leaves a damaged file; where a rename would change the file (its
+// other hard links, an owner or access list a new file cannot take) or the folder takes no new
+// file, the file is overwritten in place instead.
 bool WriteBirthFile(const std::string& fileName, std::uint16_t year, std::uint16_t month,
                     std::uint16_t day);

@@ -17,6 +17,8 @@ public:
     void SetToday();
     // Serial date of the record; throws EConvertError when it is not a calendar date.
     TDateTime AsDateTime() const;
+
+    friend constexpr bool operator==(const TYMD&, const TYMD&) = default;
 };
 
 // Created before any window, in this order, and alive until the process ends.

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Display.h"
 #include "Exceptions.h"
 #include "WindowFrame.h"
 
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 TApplication* Application = nullptr;
 
@@ -100,7 +103,39 @@ public:
 
 } // namespace
 
+namespace {
+QtMessageHandler PreviousHandler = nullptr;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        ReportNoDisplay("no platform plugin of Qt could start" +
+                        (platform.isEmpty() ? std::string()
+                                            : " (QT_QPA_PLATFORM=" + platform.toStdString() + ")"));
+        std::_Exit(kNoDisplayExitStatus);
+    }
+    if (PreviousHandler)
+        PreviousHandler(type, context, message);
+}
+} // namespace
+
+StartupWatch::StartupWatch() {
+    PreviousHandler = qInstallMessageHandler(StartupMessage);
+}
+
+StartupWatch::~StartupWatch() {
+    End();
+}
+
+void StartupWatch::End() {
+    if (!Watching)
+        return;
+    qInstallMessageHandler(PreviousHandler);
+    Watching = false;
+}
+
 TApplication::TApplication(int& argc, char** argv) : Qt(argc, argv) {
+    Watch.End();
     // Only the main window's closing ends the program; an open About box must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;

@@ -23,6 +23,21 @@ struct ShownBox {
 };
 using BoxInterceptor = std::function<void(const ShownBox&)>;
 
+// While the application object is being built, a fatal message from Qt (none of its platform
+// plugins could start) ends the process with the no-display line and its exit status instead of
+// an abort.
+class StartupWatch {
+public:
+    StartupWatch();
+    ~StartupWatch();
+    StartupWatch(const StartupWatch&) = delete;
+    StartupWatch& operator=(const StartupWatch&) = delete;
+    void End();
+
+private:
+    bool Watching = true;
+};
+
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -58,6 +73,7 @@ public:
 private:
     void Register(QWidget* form);
 
+    StartupWatch Watch; // before Qt: it watches Qt's construction
     QApplication Qt;
     QString AppTitle;
     QWidget* Main = nullptr;

@@ -34,7 +34,9 @@ QChar DateSeparatorOf(const QString& shortDateFormat) {
             afterField = true;
             continue;
         }
-        if (c.isSpace())
+        // Direction marks (as around the separators of right-to-left locales) are not shown
+        // and would turn the whole label around.
+        if (c.isSpace() || c.category() == QChar::Other_Format)
             continue;
         if (afterField)
             return c;

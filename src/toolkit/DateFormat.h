@@ -7,7 +7,8 @@
 #include <QString>
 
 // The separator a short date format puts between its fields: the first character after a
-// field that is neither a letter, a space nor quoted text; "/" when there is none.
+// field that is neither a letter, a space, an invisible format mark (such as the right-to-left
+// mark) nor quoted text; "/" when there is none.
 QChar DateSeparatorOf(const QString& shortDateFormat);
 // The same, from a locale's short date format.
 QChar DateSeparatorOf(const QLocale& locale);

@@ -26,7 +26,18 @@ TCanvas& TImage::Canvas() {
     return Retained.Canvas(width(), height());
 }
 
+void TImage::SetIcon(const QPixmap& icon) {
+    IconPixmap = icon;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent*) {
+    if (!IconPixmap.isNull()) {
+        // Without SmoothPixmapTransform the painter enlarges by repeating pixels.
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, IconPixmap);
+        return;
+    }
     const TBitmap* bitmap = Retained.Image();
     if (!bitmap || bitmap->Width() == 0 || bitmap->Height() == 0)
         return;

@@ -1,6 +1,7 @@
 #include "UpDown.h"
 
 #include "Application.h"
+#include "UpDownAccessible.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
@@ -32,6 +34,7 @@ TUpDown::TUpDown(QWidget* parent)
 }
 
 void TUpDown::Associate(QLineEdit* buddy) {
+    QLineEdit* const previous = Box;
     if (Box)
         Box->removeEventFilter(this);
     Box = buddy;
@@ -39,6 +42,9 @@ void TUpDown::Associate(QLineEdit* buddy) {
         Box->installEventFilter(this);
         Box->setText(Format(Value));
     }
+    if (previous && previous != Box)
+        FollowUpDownBinding(previous, nullptr);
+    FollowUpDownBinding(Box, this);
 }
 
 void TUpDown::SetMin(int value) {
@@ -59,6 +65,13 @@ qint16 TUpDown::Position() const {
     int typed = 0;
     if (Box && ReadBox(typed))
         Value = static_cast<qint16>(typed);
+    return Value;
+}
+
+qint16 TUpDown::PeekPosition() const {
+    int typed = 0;
+    if (Box && ReadBox(typed))
+        return static_cast<qint16>(typed);
     return Value;
 }
 
@@ -108,9 +121,15 @@ void TUpDown::Take(int value) {
 }
 
 QString TUpDown::Format(int value) const {
-    if (ThousandsOn)
-        return QLocale::system().toString(value);
-    return QString::number(value);
+    // Digits 0-9 in every locale, so the box reads back with the strict conversion; only the
+    // group separator comes from the locale.
+    QString digits = QString::number(std::abs(value));
+    if (ThousandsOn) {
+        const QString separator = QLocale::system().groupSeparator();
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, separator);
+    }
+    return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 bool TUpDown::ReadBox(int& value) const {

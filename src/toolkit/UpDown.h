@@ -1,11 +1,13 @@
 #pragma once
 // An up-down spinner bound to an edit box.
 //
-// The spinner keeps a signed 16-bit value and shows it in its buddy box. Its current value is
-// read back from the box: while the box holds a decimal integer within Min..Max (with the
-// locale's digit grouping allowed when Thousands is on), that integer is the value and is also
-// remembered; while it holds anything else (empty, letters, a number out of range) the spinner
-// reports the last value it took or read, which may lie outside a limit set since then.
+// The spinner keeps a signed 16-bit value and shows it in its buddy box as decimal text: digits
+// 0-9 and "-" in every locale, with the locale's group separator between groups of three digits
+// when Thousands is on. Its current value is read back from the box: while the box holds a
+// decimal integer within Min..Max (group separators allowed when Thousands is on), that integer
+// is the value and is also remembered; while it holds anything else (empty, letters, a number
+// out of range) the spinner reports the last value it took or read, which may lie outside a
+// limit set since then.
 //
 // A change request comes from an arrow press (a click on an arrow, or Up/Down in the box) or
 // from SetPosition. A proposal equal to the current value does nothing. Otherwise OnChangingEx
@@ -47,6 +49,9 @@ public:
     qint16 Max() const { return MaxValue; }
     void SetMax(int value);
     qint16 Position() const;
+    // What Position() would report now, without remembering a number read from the box: for
+    // onlookers such as screen readers, which must not change what the spinner reports later.
+    qint16 PeekPosition() const;
     void SetPosition(int value);
     bool Wrap() const { return WrapOn; }
     void SetWrap(bool on) { WrapOn = on; }

@@ -28,17 +28,17 @@ const std::array<std::vector<int>, 3> kRows121 = {{
 // 23, 28 and 33 have no common factor: the whole chart repeats after this many days.
 constexpr std::int32_t kAllCyclesRepeat = 23 * 28 * 33;
 
-int DayOfCycle(std::int64_t n, int period) {
-    return static_cast<int>(((n % period) + period) % period);
+std::size_t DayOfCycle(std::int64_t n, int period) {
+    return static_cast<std::size_t>(((n % period) + period) % period);
 }
 
 // Draws the grid and then the given curves, in that order, on a new bitmap of the given size.
-TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<int>& curves, int bitmapW,
-             int bitmapH) {
+TBitmap Draw(int W, int H, std::int32_t dayCount, const std::vector<std::size_t>& curves,
+             int bitmapW, int bitmapH) {
     TPicture picture;
     TCanvas& canvas = picture.Canvas(bitmapW, bitmapH);
     DrawGrid(canvas, W, H);
-    for (const int c : curves)
+    for (const std::size_t c : curves)
         DrawCurve(canvas, W, H, dayCount, Cycles[c].Period, Cycles[c].Colour);
     return *picture.Image();
 }
@@ -49,7 +49,7 @@ TBitmap Chart(int W, int H, std::int32_t dayCount) {
 TBitmap Grid(int W, int H) {
     return Draw(W, H, 0, {}, W, H);
 }
-TBitmap Solo(int W, int H, std::int32_t dayCount, int c) {
+TBitmap Solo(int W, int H, std::int32_t dayCount, std::size_t c) {
     return Draw(W, H, dayCount, {c}, W, H);
 }
 
@@ -69,7 +69,7 @@ void ExpectGrid(const TBitmap& b, int W, int H, const std::set<int>& dayColumns)
     EXPECT_EQ(wrong, 0);
 }
 
-using RowOf = std::function<int(int cycle, std::int64_t day)>;
+using RowOf = std::function<int(std::size_t cycle, std::int64_t day)>;
 
 // Each vertex that starts a segment of non-zero length and lies in the bitmap shows its cycle's
 // colour, unless a curve drawn later passes over that pixel.
@@ -77,7 +77,7 @@ void ExpectVertices(int W, int H, std::int32_t dayCount, const RowOf& row) {
     const TBitmap full = Chart(W, H, dayCount);
     const std::array<TBitmap, 3> solo = {Solo(W, H, dayCount, 0), Solo(W, H, dayCount, 1),
                                          Solo(W, H, dayCount, 2)};
-    for (int c = 0; c < 3; ++c) {
+    for (std::size_t c = 0; c < Cycles.size(); ++c) {
         const Rgb colour = Cycles[c].Colour;
         for (int i = 0; i < 20; ++i) {
             const std::int64_t day = std::int64_t{dayCount} - 10 + i;
@@ -90,7 +90,7 @@ void ExpectVertices(int W, int H, std::int32_t dayCount, const RowOf& row) {
                          std::to_string(y) + ")");
             EXPECT_EQ(solo[c].Pixel(x, y), colour);
             bool covered = false;
-            for (int later = c + 1; later < 3; ++later)
+            for (std::size_t later = c + 1; later < Cycles.size(); ++later)
                 covered = covered || solo[later].Pixel(x, y) == Cycles[later].Colour;
             if (!covered) {
                 EXPECT_EQ(full.Pixel(x, y), colour);
@@ -99,7 +99,7 @@ void ExpectVertices(int W, int H, std::int32_t dayCount, const RowOf& row) {
     }
 }
 
-int Row121(int cycle, std::int64_t day) {
+int Row121(std::size_t cycle, std::int64_t day) {
     return kRows121[cycle][DayOfCycle(day, Cycles[cycle].Period)];
 }
 
@@ -107,12 +107,12 @@ int Row121(int cycle, std::int64_t day) {
 
 TEST(ChartGeometry, ColumnsAt392AndRowsAt121ForEveryDayOfEachCycle) {
     for (int i = 0; i <= 20; ++i)
-        EXPECT_EQ(ColumnX(i, kW), kColumns392[i]) << "column " << i;
-    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(ColumnX(i, kW), kColumns392[static_cast<std::size_t>(i)]) << "column " << i;
+    for (std::size_t c = 0; c < Cycles.size(); ++c) {
         const int p = Cycles[c].Period;
         ASSERT_EQ(static_cast<int>(kRows121[c].size()), p);
         for (int r = 0; r < p; ++r)
-            EXPECT_EQ(RowY(CyclePhase(r, p), kH), kRows121[c][r])
+            EXPECT_EQ(RowY(CyclePhase(r, p), kH), kRows121[c][static_cast<std::size_t>(r)])
                 << "period " << p << ", day " << r;
     }
 }
@@ -250,7 +250,7 @@ TEST(ChartOtherSizes, FollowTheSameFormulas) {
 
         // The phase keeps the sign of the day: at an even height the tiny negative phase of
         // day -14 of the 28-day cycle lands one row below the tiny positive one of day 14.
-        const RowOf row = [&](int c, std::int64_t day) {
+        const RowOf row = [&](std::size_t c, std::int64_t day) {
             const int p = Cycles[c].Period;
             const double phase = CyclePhase(static_cast<std::int32_t>(day), p);
             return static_cast<int>(std::trunc(s.H * 0.5 - (phase * s.H) * 0.5));

@@ -1,24 +1,38 @@
 #include "BirthFile.h"
 #include "DateUtils.h"
 #include "YMD.h"
+#include "YMDPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -27,32 +41,19 @@ constexpr const char* kMissing = "Birth.txt がありません．誕生日を変
 constexpr const char* kImproper =
     "Birth.txt の中身が不適切です．誕生日を変更して保存してください．";
 
-struct Ymd {
-    int Year, Month, Day;
-    friend bool operator==(const Ymd&, const Ymd&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Ymd& d) {
-    return os << d.Year << "-" << d.Month << "-" << d.Day;
-}
-
-Ymd Of(const TYMD& slot) {
-    return {slot.Year, slot.Month, slot.Day};
-}
-
-constexpr Ymd kFallback{1945, 8, 15};
+constexpr TYMD kFallback{1945, 8, 15};
 // What the slots hold before a read, so the order of message and fallback shows.
-constexpr Ymd kBefore{2011, 3, 11};
+constexpr TYMD kBefore{2011, 3, 11};
 
 // A readable date arrives silently; anything else brings the improper-content message and
 // the fallback date.
-void ExpectReadOutcome(const std::vector<std::string>& messages, const std::optional<Ymd>& date) {
+void ExpectReadOutcome(const std::vector<std::string>& messages, const std::optional<TYMD>& date) {
     if (date) {
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(Of(BirthDate), *date);
+        EXPECT_EQ(BirthDate, *date);
     } else {
         EXPECT_EQ(messages, std::vector<std::string>{kImproper});
-        EXPECT_EQ(Of(BirthDate), kFallback);
+        EXPECT_EQ(BirthDate, kFallback);
     }
 }
 
@@ -77,9 +78,15 @@ std::set<std::string> Entries(const fs::path& dir) {
 class BirthFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quib-birth-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        std::random_device seed;
+        std::mt19937 rng(seed());
+        for (int attempt = 0; attempt < 100 && Dir.empty(); ++attempt) {
+            const fs::path dir =
+                fs::temp_directory_path() / ("quib-birth-" + std::to_string(rng()));
+            if (fs::create_directory(dir))
+                Dir = dir;
+        }
+        ASSERT_FALSE(Dir.empty()) << "no fresh directory under " << fs::temp_directory_path();
         File = Dir / "Birth.txt";
     }
     void TearDown() override {
@@ -94,11 +101,11 @@ protected:
         SavedBirthDate.SetDate(kBefore.Year, kBefore.Month, kBefore.Day);
         std::vector<std::string> messages;
         ReadBirthFile(name, [&](const std::string& text) {
-            EXPECT_EQ(Of(BirthDate), kBefore) << "fallback stored before the message";
-            EXPECT_EQ(Of(SavedBirthDate), kBefore) << "fallback stored before the message";
+            EXPECT_EQ(BirthDate, kBefore) << "fallback stored before the message";
+            EXPECT_EQ(SavedBirthDate, kBefore) << "fallback stored before the message";
             messages.push_back(text);
         });
-        EXPECT_EQ(Of(BirthDate), Of(SavedBirthDate));
+        EXPECT_EQ(BirthDate, SavedBirthDate);
         return messages;
     }
 
@@ -108,22 +115,23 @@ protected:
 } // namespace
 
 TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
+    const std::string kCtrlZ = "\x1a";
     struct Case {
         std::string Content;
-        std::optional<Ymd> Date; // empty: the improper-content message and the fallback
+        std::optional<TYMD> Date; // empty: the improper-content message and the fallback
     };
     const Case cases[] = {
-        {"1945 8 15 ", Ymd{1945, 8, 15}},
-        {"2000 12 31 ", Ymd{2000, 12, 31}},
-        {"2000\r\n2\r\n29\r\n", Ymd{2000, 2, 29}},
-        {"  +1990 07 04 and some words\r\n", Ymd{1990, 7, 4}},
-        {"\t1990\t7\v4", Ymd{1990, 7, 4}},
-        {"1990 7 4", Ymd{1990, 7, 4}},
-        {"1990 7 4junk 5 6", Ymd{1990, 7, 4}},
-        {"0001 01 01", Ymd{1, 1, 1}},
-        {"9999 12 31", Ymd{9999, 12, 31}},
-        {"2100 1 1 ", Ymd{2100, 1, 1}}, // the future is accepted
-        {"1990-7-4", std::nullopt},     // the second number is -7
+        {"1945 8 15 ", TYMD{1945, 8, 15}},
+        {"2000 12 31 ", TYMD{2000, 12, 31}},
+        {"2000\r\n2\r\n29\r\n", TYMD{2000, 2, 29}},
+        {"  +1990 07 04 and some words\r\n", TYMD{1990, 7, 4}},
+        {"\t1990\t7\v4", TYMD{1990, 7, 4}},
+        {"1990 7 4", TYMD{1990, 7, 4}},
+        {"1990 7 4junk 5 6", TYMD{1990, 7, 4}},
+        {"0001 01 01", TYMD{1, 1, 1}},
+        {"9999 12 31", TYMD{9999, 12, 31}},
+        {"2100 1 1 ", TYMD{2100, 1, 1}}, // the future is accepted
+        {"1990-7-4", std::nullopt},      // the second number is -7
         {"1990/7/4", std::nullopt},
         {"", std::nullopt},
         {"   \r\n\t ", std::nullopt},
@@ -144,6 +152,12 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
         {"4294969241 8 15", std::nullopt}, // 2^32 + 1945: would pass as 1945 in 32 bits
         {"1945 8 4294967311", std::nullopt},
         {std::string("1945\0 8 15", 10), std::nullopt},
+        // Ctrl-Z: Windows text-mode input ends there, elsewhere it is a byte no number holds;
+        // either way reading stops at it.
+        {"2000\r\n2\r\n29" + kCtrlZ + "\r\n", TYMD{2000, 2, 29}},
+        {"1990 7 4" + kCtrlZ + "5", TYMD{1990, 7, 4}},
+        {"1990 7" + kCtrlZ + " 4", std::nullopt},
+        {kCtrlZ + "1990 7 4", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("content \"" + c.Content + "\"");
@@ -155,11 +169,16 @@ TEST_F(BirthFileTest, ReadsWhatFormattedInputAcceptsAndNothingElse) {
 TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
     fs::create_directory(Dir / "dir");
     WriteBytes(Dir / "dir" / "Birth.txt", "2000 1 1 ");
-    for (const fs::path& name : {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt",
-                                 fs::path("/dev/null"), fs::path()}) {
+#ifdef _WIN32
+    const fs::path device = "NUL";
+#else
+    const fs::path device = "/dev/null";
+#endif
+    for (const fs::path& name :
+         {Dir / "absent.txt", Dir / "dir", Dir / "nodir" / "Birth.txt", device, fs::path()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Read(name.string()), std::vector<std::string>{kMissing});
-        EXPECT_EQ(Of(BirthDate), kFallback);
+        EXPECT_EQ(BirthDate, kFallback);
     }
 }
 
@@ -169,11 +188,11 @@ TEST_F(BirthFileTest, HugeFilesAreReadWithoutTrouble) {
         std::string Head;
         char Fill;
         std::string Tail;
-        std::optional<Ymd> Date;
+        std::optional<TYMD> Date;
     };
     const Case cases[] = {
-        {"", ' ', "1990 7 4", Ymd{1990, 7, 4}}, {"1990 7 4 ", 'x', "", Ymd{1990, 7, 4}},
-        {"1990 7 ", '0', "4", Ymd{1990, 7, 4}}, {"", '9', "", std::nullopt},
+        {"", ' ', "1990 7 4", TYMD{1990, 7, 4}}, {"1990 7 4 ", 'x', "", TYMD{1990, 7, 4}},
+        {"1990 7 ", '0', "4", TYMD{1990, 7, 4}}, {"", '9', "", std::nullopt},
         {"1990 7 ", ' ', "", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -203,7 +222,7 @@ TEST_F(BirthFileTest, WriteThenReadGivesTheExactBytesAndTheDate) {
         EXPECT_EQ(ReadBytes(File), c.Bytes);
         EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
         EXPECT_TRUE(Read(File.string()).empty());
-        EXPECT_EQ(Of(BirthDate), (Ymd{c.Year, c.Month, c.Day}));
+        EXPECT_EQ(BirthDate, (TYMD{c.Year, c.Month, c.Day}));
     }
 }
 
@@ -215,11 +234,12 @@ TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
     fs::current_path(before);
     EXPECT_TRUE(written);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Of(BirthDate), (Ymd{1990, 7, 4}));
+    EXPECT_EQ(BirthDate, (TYMD{1990, 7, 4}));
     EXPECT_EQ(ReadBytes(File), "1990 7 4 ");
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
 
+#ifndef _WIN32
 TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 1));
@@ -233,6 +253,7 @@ TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ::umask(oldMask);
 }
+#endif
 
 TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(WriteBirthFile((Dir / "nodir" / "Birth.txt").string(), 2000, 2, 29));
@@ -248,27 +269,465 @@ TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
 }
 
+#ifndef _WIN32
 // A full disk, imitated by a file size limit in a child process: the existing file must
-// survive byte for byte and no temporary file may stay.
+// survive byte for byte and no temporary file may stay, also where a second hard link makes
+// the save write in place.
 TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
     const std::string original = "1945 8 15 ";
-    for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}}) {
-        SCOPED_TRACE("size limit " + std::to_string(limit));
-        WriteBytes(File, original);
+    for (const bool linked : {false, true}) {
+        for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}}) {
+            SCOPED_TRACE("size limit " + std::to_string(limit) + (linked ? ", hard link" : ""));
+            WriteBytes(File, original);
+            std::set<std::string> names{"Birth.txt"};
+            if (linked) {
+                fs::remove(Dir / "Other.txt");
+                fs::create_hard_link(File, Dir / "Other.txt");
+                names.insert("Other.txt");
+            }
+            const pid_t child = ::fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit rl{limit, limit};
+                if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                    ::_exit(2);
+                ::_exit(WriteBirthFile(File.string(), 2000, 12, 31) ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 2: no limit set";
+            EXPECT_EQ(ReadBytes(File), original);
+            if (linked) {
+                EXPECT_EQ(ReadBytes(Dir / "Other.txt"), original);
+            }
+            EXPECT_EQ(Entries(Dir), names) << "temporary file left behind";
+        }
+    }
+}
+
+// A save killed at any moment leaves one of the two dates. Nothing piles up: what a save
+// killed between naming its temporary and the rename leaves is removed by the next save.
+TEST_F(BirthFileTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
+    const std::string dates[2] = {"2000 2 29 ", "1999 12 31 "};
+    // Kills are spread over about two saves of each child, whatever a save costs here.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - start) /
+                         4;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * perSave.count()));
+    int saves = 0;
+    int leftovers = 0;
+    for (int round = 0; round < 300; ++round) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit rl{limit, limit};
-            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
-                ::_exit(2);
-            ::_exit(WriteBirthFile(File.string(), 2000, 12, 31) ? 1 : 0);
+            ::close(done[0]);
+            for (unsigned n = 0;; ++n) {
+                const bool ok = n % 2 == 0 ? WriteBirthFile(File.string(), 1999, 12, 31)
+                                           : WriteBirthFile(File.string(), 2000, 2, 29);
+                if (!ok || ::write(done[1], "s", 1) != 1)
+                    ::_exit(3);
+            }
         }
+        ::close(done[1]);
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 2: no limit set";
-        EXPECT_EQ(ReadBytes(File), original);
-        EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(done[0], buffer, sizeof buffer)) > 0;)
+            saves += static_cast<int>(n);
+        ::close(done[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "a save failed";
+
+        const std::string content = ReadBytes(File);
+        ASSERT_TRUE(content == dates[0] || content == dates[1])
+            << "kill " << round << " left \"" << content << "\"";
+        std::set<std::string> others = Entries(Dir);
+        others.erase("Birth.txt");
+        ASSERT_LE(others.size(), 1u) << "kill " << round << ": temporaries pile up";
+        for (const std::string& name : others)
+            EXPECT_EQ(name.rfind(".Birth.txt.quib-", 0), 0u) << "not plainly ours: " << name;
+        leftovers += static_cast<int>(others.size());
     }
+    EXPECT_GT(saves, 0) << "every kill came before the first save ended";
+    std::cout << "[          ] " << saves << " saves ended, " << leftovers
+              << " kills left a temporary for the next save to remove\n";
+    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
+
+// A save removes the temporaries that saves of ended processes left, and nothing else.
+TEST_F(BirthFileTest, SaveRemovesTemporariesOfEndedSavesOnly) {
+    const pid_t ended = ::fork();
+    ASSERT_NE(ended, -1);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string prefix = ".Birth.txt.quib-";
+    const std::string endedTemp = prefix + std::to_string(ended) + "-0";
+    const std::string ownTemp = prefix + std::to_string(::getpid()) + "-3";
+    const std::string runningTemp = prefix + std::to_string(::getppid()) + "-0";
+    for (const std::string& name : {endedTemp, ownTemp, runningTemp, prefix + "notes",
+                                    std::string("Other.txt"), std::string("Birth.txt")})
+        WriteBytes(Dir / name, "1945 8 15 ");
+
+    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    EXPECT_EQ(Entries(Dir),
+              (std::set<std::string>{"Birth.txt", "Other.txt", runningTemp, prefix + "notes"}));
+}
+
+namespace {
+constexpr const char* kOld = "1945 8 15 ";
+constexpr const char* kNew = "2000 2 29 ";
+
+struct Ids {
+    uid_t Uid;
+    gid_t Gid;
+};
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// The user who saves: nobody when the tests run as root, so that permissions bite; else
+// whoever runs them.
+Ids TheUser() {
+    return IsRoot() ? Ids{65534, 65534} : Ids{::getuid(), ::getgid()};
+}
+
+enum class Owner { Unchecked, User, Root, UserInRootGroup };
+
+std::optional<Ids> IdsOf(Owner owner) {
+    switch (owner) {
+    case Owner::Unchecked:
+        return std::nullopt;
+    case Owner::User:
+        return TheUser();
+    case Owner::Root:
+        return Ids{0, 0};
+    case Owner::UserInRootGroup:
+        return Ids{TheUser().Uid, 0};
+    }
+    return std::nullopt;
+}
+
+// What one name holds after the save.
+struct NameAfter {
+    std::string Name;
+    std::optional<std::string> Bytes; // empty: the name does not exist
+    std::string LinkTo = {};          // set: still a symbolic link to this
+    int Mode = -1;                    // -1: not checked
+    bool SameInode = false;           // the same file as before the save
+    Owner By = Owner::Unchecked;
+};
+
+class SaveTest;
+
+struct SaveRow {
+    const char* Name;
+    bool NeedsRoot; // files of other owners, or root as the saver
+    bool ByRoot;    // root saves instead of the user
+    std::function<void(SaveTest&)> Arrange;
+    bool Written;
+    std::vector<NameAfter> After;
+    std::set<std::string> Entries; // every name in the folder and below it afterwards
+};
+
+void PrintTo(const SaveRow& row, std::ostream* os) {
+    *os << row.Name;
+}
+
+class SaveTest : public ::testing::TestWithParam<SaveRow> {
+public:
+    void File(const std::string& name, mode_t mode, Owner by = Owner::User) {
+        WriteBytes(Dir / name, kOld);
+        Own(name, by);
+        ASSERT_EQ(::chmod((Dir / name).c_str(), mode), 0);
+    }
+    void Link(const std::string& name, const std::string& target) {
+        fs::create_symlink(target, Dir / name);
+        if (IsRoot()) {
+            ASSERT_EQ(::lchown((Dir / name).c_str(), TheUser().Uid, TheUser().Gid), 0);
+        }
+    }
+    void HardLink(const std::string& name, const std::string& existing) {
+        fs::create_hard_link(Dir / existing, Dir / name);
+    }
+    void Folder(const std::string& name) {
+        fs::create_directory(Dir / name);
+        Own(name, Owner::User);
+    }
+    void Mode(const std::string& name, mode_t mode) {
+        ASSERT_EQ(::chmod((Dir / name).c_str(), mode), 0);
+    }
+    // Adds an access list entry for `uid` beside the entries the mode bits stand for.
+    void AccessList(const std::string& name, uid_t uid, unsigned perm) {
+        struct Entry {
+            std::uint16_t Tag, Perm;
+            std::uint32_t Id;
+        };
+        constexpr std::uint32_t kNoId = 0xffffffff;
+        struct stat st {};
+        ASSERT_EQ(::stat((Dir / name).c_str(), &st), 0);
+        const auto bits = [&](int shift) {
+            return static_cast<std::uint16_t>(st.st_mode >> shift & 7);
+        };
+        const std::uint32_t version = 2;
+        const Entry entries[] = {{0x01, bits(6), kNoId},
+                                 {0x02, static_cast<std::uint16_t>(perm), uid},
+                                 {0x04, bits(3), kNoId},
+                                 {0x10, static_cast<std::uint16_t>(bits(3) | perm), kNoId},
+                                 {0x20, bits(0), kNoId}};
+        std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+        value.append(reinterpret_cast<const char*>(entries), sizeof entries);
+        if (::setxattr((Dir / name).c_str(), "system.posix_acl_access", value.data(), value.size(),
+                       0) != 0)
+            Skip = "the test folder takes no access lists (errno " + std::to_string(errno) + ")";
+    }
+
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quib-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+        ASSERT_EQ(::chmod(Dir.c_str(), 0755), 0);
+        Own(".", Owner::User);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        ::chmod(Dir.c_str(), 0755);
+        for (const auto& e : fs::recursive_directory_iterator(Dir, ec)) {
+            if (e.is_directory(ec) && !e.is_symlink(ec))
+                ::chmod(e.path().c_str(), 0755);
+        }
+        fs::remove_all(Dir, ec);
+    }
+
+    void Own(const std::string& name, Owner by) {
+        if (!IsRoot())
+            return;
+        const Ids ids = *IdsOf(by);
+        ASSERT_EQ(::chown((Dir / name).c_str(), ids.Uid, ids.Gid), 0);
+    }
+
+    // The user cannot reach a folder below one that only its owner may enter.
+    std::string Unreachable() const {
+        for (fs::path p = Dir.parent_path(); IsRoot(); p = p.parent_path()) {
+            struct stat st {};
+            if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+                return p.string() +
+                       " is closed to other users; set TMPDIR to a folder they may enter";
+            if (p == p.root_path())
+                break;
+        }
+        return {};
+    }
+
+    // Reads a file's bytes, lending the owner read permission where it has none.
+    std::string Bytes(const fs::path& path) const {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || IsRoot() || (st.st_mode & S_IRUSR) != 0)
+            return ReadBytes(path);
+        ::chmod(path.c_str(), st.st_mode | S_IRUSR);
+        std::string bytes = ReadBytes(path);
+        ::chmod(path.c_str(), st.st_mode & 07777);
+        return bytes;
+    }
+
+    std::set<std::string> AllEntries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(Dir))
+            names.insert(e.path().lexically_relative(Dir).string());
+        return names;
+    }
+
+    // Saves 2000-02-29 in a child process as the user (or as root) and returns whether the
+    // save reported success.
+    std::optional<bool> SaveAs(bool byRoot) const {
+        const pid_t child = ::fork();
+        if (child == -1)
+            return std::nullopt;
+        if (child == 0) {
+            ::umask(022);
+            const Ids user = TheUser();
+            if (!byRoot && IsRoot() &&
+                (::setgroups(0, nullptr) != 0 || ::setresgid(user.Gid, user.Gid, user.Gid) != 0 ||
+                 ::setresuid(user.Uid, user.Uid, user.Uid) != 0))
+                ::_exit(3);
+            ::_exit(WriteBirthFile((Dir / "Birth.txt").string(), 2000, 2, 29) ? 1 : 0);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+            return std::nullopt;
+        return WEXITSTATUS(status) == 1;
+    }
+
+    fs::path Dir;
+    std::string Skip;
+};
+
+SaveRow Row(const char* name, std::function<void(SaveTest&)> arrange, bool written,
+            std::vector<NameAfter> after, std::set<std::string> entries, bool needsRoot = false,
+            bool byRoot = false) {
+    return {
+        name, needsRoot, byRoot, std::move(arrange), written, std::move(after), std::move(entries)};
+}
+
+const SaveRow kSaveRows[] = {
+    Row("NewFileGetsTheUsualMode", [](SaveTest&) {}, true,
+        {{"Birth.txt", kNew, {}, 0644, false, Owner::User}}, {"Birth.txt"}),
+    Row("WritableFileIsReplacedAndKeepsItsMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
+        true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}),
+    Row("ReadOnlyFileIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0444); }, false,
+        {{"Birth.txt", kOld, {}, 0444, true}}, {"Birth.txt"}),
+    Row("FileWithoutPermissionsIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0); }, false,
+        {{"Birth.txt", kOld, {}, 0, true}}, {"Birth.txt"}),
+    Row("LinkStaysAndItsTargetIsWritten",
+        [](SaveTest& t) {
+            t.File("real.txt", 0640);
+            t.Link("Birth.txt", "real.txt");
+        },
+        true, {{"Birth.txt", kNew, "real.txt"}, {"real.txt", kNew, {}, 0640}},
+        {"Birth.txt", "real.txt"}),
+    Row("ChainOfLinksIsFollowedIntoAnotherFolder",
+        [](SaveTest& t) {
+            t.Folder("sub");
+            t.File("sub/real.txt", 0644);
+            t.Link("sub/hop", "real.txt");
+            t.Link("Birth.txt", "sub/hop");
+        },
+        true,
+        {{"Birth.txt", kNew, "sub/hop"}, {"sub/hop", kNew, "real.txt"}, {"sub/real.txt", kNew}},
+        {"Birth.txt", "sub", "sub/hop", "sub/real.txt"}),
+    Row("DanglingLinkCreatesItsTarget", [](SaveTest& t) { t.Link("Birth.txt", "new.txt"); }, true,
+        {{"Birth.txt", kNew, "new.txt"}, {"new.txt", kNew, {}, 0644, false, Owner::User}},
+        {"Birth.txt", "new.txt"}),
+    Row("SecondHardLinkSeesTheNewDate",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0644);
+            t.HardLink("Other.txt", "Birth.txt");
+        },
+        true, {{"Birth.txt", kNew, {}, 0644, true}, {"Other.txt", kNew, {}, 0644, true}},
+        {"Birth.txt", "Other.txt"}),
+    Row("FolderTheUserCannotWriteGetsTheFileWrittenInPlace",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0644);
+            t.Mode(".", 0555);
+        },
+        true, {{"Birth.txt", kNew, {}, 0644, true, Owner::User}}, {"Birth.txt"}),
+    Row("FolderTheUserCannotWriteTakesNoNewFile", [](SaveTest& t) { t.Mode(".", 0555); }, false,
+        {{"Birth.txt", std::nullopt}}, {}),
+    Row("AccessListOfTheFileIsKept",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0644);
+            t.AccessList("Birth.txt", 12345, 6);
+        },
+        true, {{"Birth.txt", kNew, {}, -1, true, Owner::User}}, {"Birth.txt"}),
+    Row(
+        "AccessListThatTakesWritingAwayIsRefused",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0666, Owner::Root);
+            t.AccessList("Birth.txt", TheUser().Uid, 4);
+        },
+        false, {{"Birth.txt", kOld, {}, 0666, true, Owner::Root}}, {"Birth.txt"}, true),
+    Row(
+        "FileOfAnotherOwnerIsWrittenInPlaceAndKeepsItsOwner",
+        [](SaveTest& t) { t.File("Birth.txt", 0666, Owner::Root); }, true,
+        {{"Birth.txt", kNew, {}, 0666, true, Owner::Root}}, {"Birth.txt"}, true),
+    Row(
+        "FileOfAnotherGroupIsWrittenInPlaceAndKeepsItsGroup",
+        [](SaveTest& t) { t.File("Birth.txt", 0664, Owner::UserInRootGroup); }, true,
+        {{"Birth.txt", kNew, {}, 0664, true, Owner::UserInRootGroup}}, {"Birth.txt"}, true),
+    Row(
+        "RootSavingTheUsersFileKeepsOwnerAndMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
+        true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}, true, true),
+};
+} // namespace
+
+// Each row: what the folder holds before, whether the save succeeds, and what every name holds
+// afterwards. The user is not root, so permission bits and access lists apply.
+TEST_P(SaveTest, KeepsTheFileTheUserHas) {
+    const SaveRow& row = GetParam();
+    if (row.NeedsRoot && !IsRoot())
+        GTEST_SKIP() << "needs root to give files to another owner or to save as root";
+    if (const std::string why = Unreachable(); !why.empty())
+        GTEST_SKIP() << why;
+    row.Arrange(*this);
+    if (HasFatalFailure())
+        return;
+    if (!Skip.empty())
+        GTEST_SKIP() << Skip;
+
+    std::map<std::string, ino_t> inodes;
+    for (const NameAfter& after : row.After) {
+        struct stat st {};
+        if (after.SameInode && ::lstat((Dir / after.Name).c_str(), &st) == 0)
+            inodes[after.Name] = st.st_ino;
+    }
+
+    const std::optional<bool> written = SaveAs(row.ByRoot);
+    ASSERT_TRUE(written.has_value()) << "the saving child did not end normally";
+    EXPECT_EQ(*written, row.Written);
+
+    for (const NameAfter& after : row.After) {
+        SCOPED_TRACE(after.Name);
+        const fs::path path = Dir / after.Name;
+        struct stat st {};
+        if (!after.Bytes) {
+            EXPECT_NE(::lstat(path.c_str(), &st), 0);
+            continue;
+        }
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        if (!after.LinkTo.empty()) {
+            ASSERT_TRUE(S_ISLNK(st.st_mode)) << "no longer a link";
+            EXPECT_EQ(fs::read_symlink(path).string(), after.LinkTo);
+        } else {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+        }
+        EXPECT_EQ(Bytes(path), *after.Bytes);
+        if (after.Mode >= 0) {
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(after.Mode));
+        }
+        if (after.SameInode) {
+            EXPECT_EQ(st.st_ino, inodes[after.Name]) << "replaced by another file";
+        }
+        if (const std::optional<Ids> ids = IdsOf(after.By)) {
+            EXPECT_EQ(st.st_uid, ids->Uid);
+            EXPECT_EQ(st.st_gid, ids->Gid);
+        }
+    }
+    EXPECT_EQ(AllEntries(), row.Entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(kSaveRows),
+                         [](const ::testing::TestParamInfo<SaveRow>& row) {
+                             return std::string(row.param.Name);
+                         });
+#endif
+
+#ifdef _WIN32
+// The read-only attribute is the user's "leave this file alone", even where a rename over the
+// file would be allowed.
+TEST_F(BirthFileTest, ReadOnlyAttributeRefusesTheSave) {
+    WriteBytes(File, "1945 8 15 ");
+    const std::wstring name = File.wstring();
+    ASSERT_TRUE(::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool written = WriteBirthFile(File.string(), 2000, 2, 29);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); // so that TearDown can remove it
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(File), "1945 8 15 ");
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+}
+#endif

@@ -2,6 +2,7 @@
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "YMD.h"
+#include "YMDPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,11 @@
 namespace {
 using std::uint16_t;
 
-struct Ymd {
-    int Year, Month, Day;
-};
-
-Ymd Decoded(TDateTime value) {
+TYMD Decoded(TDateTime value) {
     uint16_t y = 99, m = 99, d = 99;
     DecodeDate(value, y, m, d);
     return {y, m, d};
 }
-
-#define EXPECT_YMD(actual, y, m, d)                                                                \
-    do {                                                                                           \
-        const Ymd got_ = (actual);                                                                 \
-        EXPECT_EQ(got_.Year, (y));                                                                 \
-        EXPECT_EQ(got_.Month, (m));                                                                \
-        EXPECT_EQ(got_.Day, (d));                                                                  \
-    } while (0)
 
 // Runs `f` and returns the message of the EConvertError it raised, or "" when it raised none.
 template <class F> std::string ConvertErrorOf(F&& f) {
@@ -62,7 +51,7 @@ TEST(EncodeDate, FixedPoints) {
         SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" +
                      std::to_string(c.Day));
         EXPECT_EQ(EncodeDate(c.Year, c.Month, c.Day), c.Serial);
-        EXPECT_YMD(Decoded(c.Serial), c.Year, c.Month, c.Day);
+        EXPECT_EQ(Decoded(c.Serial), (TYMD{c.Year, c.Month, c.Day}));
     }
 }
 
@@ -95,57 +84,57 @@ TEST(EncodeDate, ValidityRule) {
 // Every representable day, checked against the standard library's calendar.
 TEST(EncodeDate, RoundTripOfEveryDayAgainstStdChrono) {
     using namespace std::chrono;
-    const int first = -693593; // 0001-01-01
-    const int last = 2958465;  // 9999-12-31
+    const int firstDay = -693593; // 0001-01-01
+    const int lastDay = 2958465;  // 9999-12-31
     int failures = 0;
-    for (int serial = first; serial <= last && failures < 10; ++serial) {
+    for (int serial = firstDay; serial <= lastDay && failures < 10; ++serial) {
         const year_month_day oracle{sys_days{days{serial - kUnixEpochSerial}}};
-        const int y = static_cast<int>(oracle.year());
-        const int m = static_cast<int>(static_cast<unsigned>(oracle.month()));
-        const int d = static_cast<int>(static_cast<unsigned>(oracle.day()));
-        const Ymd got = Decoded(serial);
-        if (got.Year != y || got.Month != m || got.Day != d) {
-            ADD_FAILURE() << "decoding " << serial << " gave " << got.Year << "-" << got.Month
-                          << "-" << got.Day << ", expected " << y << "-" << m << "-" << d;
+        const TYMD want{static_cast<uint16_t>(static_cast<int>(oracle.year())),
+                        static_cast<uint16_t>(static_cast<unsigned>(oracle.month())),
+                        static_cast<uint16_t>(static_cast<unsigned>(oracle.day()))};
+        const uint16_t y = want.Year, m = want.Month, d = want.Day;
+        const TYMD got = Decoded(serial);
+        if (got != want) {
+            ADD_FAILURE() << "decoding " << serial << " gave " << ::testing::PrintToString(got)
+                          << ", expected " << ::testing::PrintToString(want);
             ++failures;
         }
-        const TDateTime encoded = EncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m),
-                                             static_cast<uint16_t>(d));
+        const TDateTime encoded = EncodeDate(y, m, d);
         if (encoded != serial) {
             ADD_FAILURE() << "encoding " << y << "-" << m << "-" << d << " gave " << encoded
                           << ", expected " << serial;
             ++failures;
         }
     }
-    EXPECT_YMD(Decoded(first), 1, 1, 1);
-    EXPECT_YMD(Decoded(last), 9999, 12, 31);
+    EXPECT_EQ(Decoded(firstDay), (TYMD{1, 1, 1}));
+    EXPECT_EQ(Decoded(lastDay), (TYMD{9999, 12, 31}));
 }
 
 TEST(DecodeDate, FractionsAndBounds) {
     struct Case {
         double Value;
-        int Year, Month, Day;
+        TYMD Want;
     };
     const Case cases[] = {
-        {36526.75, 2000, 1, 1},
-        {36526.999999, 2000, 1, 1},
-        {-1, 1899, 12, 29},
-        {-1.5, 1899, 12, 29}, // before day 0 the fraction counts away from zero
-        {-693593, 1, 1, 1},
-        {-693594, 0, 0, 0},
-        {-693594.5, 0, 0, 0},
-        {-1e300, 0, 0, 0},
-        {2958466, 10000, 1, 1}, // beyond 9999-12-31 the year keeps growing
-        {23242572, 65535, 12, 31},
+        {36526.75, {2000, 1, 1}},
+        {36526.999999, {2000, 1, 1}},
+        {-1, {1899, 12, 29}},
+        {-1.5, {1899, 12, 29}}, // before day 0 the fraction counts away from zero
+        {-693593, {1, 1, 1}},
+        {-693594, {0, 0, 0}},
+        {-693594.5, {0, 0, 0}},
+        {-1e300, {0, 0, 0}},
+        {2958466, {10000, 1, 1}}, // beyond 9999-12-31 the year keeps growing
+        {23242572, {65535, 12, 31}},
         // A year that no longer fits the record must not wrap round to a valid one.
-        {23242573, 0, 0, 0},
-        {1e12, 0, 0, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
-        {std::numeric_limits<double>::infinity(), 0, 0, 0},
+        {23242573, {0, 0, 0}},
+        {1e12, {0, 0, 0}},
+        {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0}},
+        {std::numeric_limits<double>::infinity(), {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value);
-        EXPECT_YMD(Decoded(c.Value), c.Year, c.Month, c.Day);
+        EXPECT_EQ(Decoded(c.Value), c.Want);
     }
 }
 
@@ -252,9 +241,9 @@ TEST(DaysInMonth, EveryMonthAgainstStdChrono) {
     using namespace std::chrono;
     for (int y : {1, 4, 100, 400, 1899, 1900, 1999, 2000, 2001, 2004, 2100, 2200, 2400, 9999}) {
         for (int m = 1; m <= (y == 9999 ? 11 : 12); ++m) {
-            const year_month_day_last last{year{y} / month{static_cast<unsigned>(m)} /
-                                           std::chrono::last};
-            EXPECT_EQ(DaysInMonth(y, m), static_cast<int>(static_cast<unsigned>(last.day())))
+            const year_month_day_last monthEnd{year{y} / month{static_cast<unsigned>(m)} /
+                                               std::chrono::last};
+            EXPECT_EQ(DaysInMonth(y, m), static_cast<int>(static_cast<unsigned>(monthEnd.day())))
                 << y << "-" << m;
         }
     }

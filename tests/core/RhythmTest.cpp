@@ -45,7 +45,7 @@ TEST(Rhythm, StatusTableOfDayCounts) {
         {-23, {{0, "要注意"}, {-23, "好調"}, {-23, "好調"}}},
     };
     for (const Row& row : rows) {
-        for (int c = 0; c < 3; ++c) {
+        for (std::size_t c = 0; c < Cycles.size(); ++c) {
             const TCycle& cycle = Cycles[c];
             const Cell& cell = row.Cycle[c];
             SCOPED_TRACE("day " + std::to_string(row.DayCount) + ", period " +
@@ -100,7 +100,8 @@ TEST(Rhythm, WorkedExample) {
 }
 
 TEST(Rhythm, DayCountSignAndRange) {
-    const auto dayCount = [](int by, int bm, int bd, int ty, int tm, int td) {
+    const auto dayCount = [](std::uint16_t by, std::uint16_t bm, std::uint16_t bd, std::uint16_t ty,
+                             std::uint16_t tm, std::uint16_t td) {
         TYMD birth, target;
         birth.SetDate(by, bm, bd);
         target.SetDate(ty, tm, td);

@@ -112,10 +112,10 @@ start_bus() {
 }
 
 # The server picks a free display number itself and reports it, so parallel runs never collide.
+# Without -noreset the server resets whenever its last client leaves (a program that ended, an
+# xdotool call), and a client that connects during the reset is refused: a program started
+# then aborts with "could not connect to display".
 start_xvfb() {
-    # -noreset: by default the server resets whenever its last client leaves, and a client that
-    # connects meanwhile (the program while xdotool looks for its window, a window manager while
-    # xprop looks for it) is turned away.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     xvfb_reported() {

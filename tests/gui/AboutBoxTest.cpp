@@ -1,8 +1,11 @@
 // The About box: its form, the program's icon, modeless showing, hiding and placement.
 #include "About.h"
 #include "Application.h"
+#include "Image.h"
 #include "ModalHelpers.h"
+#include "Panel.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -53,10 +56,13 @@ TEST_F(AboutBoxTest, FormHasItsControlsTextsAndIcon) {
     EXPECT_EQ(box.font().families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 281, 161));
     EXPECT_EQ(box.Panel1->frameShadow(), QFrame::Sunken);
+    // Read as a named panel, not as a window of its own.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(box.Panel1);
+    EXPECT_EQ(panel->role(), QAccessible::Grouping);
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("製品情報"));
     EXPECT_EQ(box.ProgramIcon->parentWidget(), box.Panel1);
     EXPECT_EQ(box.ProgramIcon->geometry(), QRect(8, 8, 33, 33));
-    EXPECT_EQ(box.ProgramIcon->pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(box.ProgramIcon->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(box.ProgramIcon->Icon().size(), QSize(32, 32));
     EXPECT_EQ(box.ProductName->text(), QStringLiteral("Product Name:Quib"));
     EXPECT_EQ(box.ProductName->pos(), QPoint(88, 16));
     EXPECT_EQ(box.ProductName->width(),

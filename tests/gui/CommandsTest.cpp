@@ -6,20 +6,20 @@
 #include "BoxRecorder.h"
 #include "Clock.h"
 #include "DateFormat.h"
+#include "Image.h"
 #include "ModalHelpers.h"
 #include "Rhythm.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "UpDown.h"
-#include "Image.h"
 #include "YMD.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -642,7 +642,6 @@ TEST_F(CommandsTest, ExitEndsTheMessageLoopWhileTheAboutBoxIsOpen) {
     EXPECT_TRUE(AboutBox->isVisible());
 }
 
-
 // Sends keys to whatever has the keyboard focus, as a keyboard would.
 void Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
     for (const auto& [key, modifiers] : keys) {
@@ -750,11 +749,10 @@ QString AccessibleText(QObject* object, QAccessible::Text kind) {
 TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     for (QWidget* window : std::initializer_list<QWidget*>{Form.get(), frmYMDChange, AboutBox}) {
         for (QWidget* control : window->findChildren<QWidget*>()) {
-            const bool isControl = qobject_cast<QAbstractButton*>(control) ||
-                                   qobject_cast<QLineEdit*>(control) ||
-                                   qobject_cast<QLabel*>(control) ||
-                                   qobject_cast<TImage*>(control) ||
-                                   qobject_cast<TUpDown*>(control);
+            const bool isControl =
+                qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                qobject_cast<QLabel*>(control) || qobject_cast<TImage*>(control) ||
+                qobject_cast<TUpDown*>(control);
             // Qt's own helpers, such as the menu bar's overflow button, are not the form's.
             if (isControl && !control->objectName().startsWith(QLatin1String("qt_"))) {
                 EXPECT_FALSE(AccessibleText(control, QAccessible::Name).isEmpty())
@@ -770,6 +768,28 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     EXPECT_EQ(AccessibleText(Form->Image3, QAccessible::Name), "感情");
     EXPECT_EQ(AccessibleText(Form->Image4, QAccessible::Name), "知性");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->Image1)->role(), QAccessible::Graphic);
+
+    // The date boxes are read as spin buttons with their spinners' limits.
+    const std::pair<QLineEdit*, TUpDown*> spinners[] = {{frmYMDChange->edtY, frmYMDChange->updY},
+                                                        {frmYMDChange->edtM, frmYMDChange->updM},
+                                                        {frmYMDChange->edtD, frmYMDChange->updD}};
+    for (const auto& [box, updown] : spinners) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(accessible->role(), QAccessible::SpinBox) << box->objectName().toStdString();
+        ASSERT_NE(accessible->valueInterface(), nullptr) << box->objectName().toStdString();
+        EXPECT_EQ(accessible->valueInterface()->maximumValue(), updown->Max());
+    }
+
+    // A status word is read with its cycle's name: each is labelled by the name above it.
+    const std::pair<QLabel*, QLabel*> labelled[] = {{Form->lblBody, Form->Label2},
+                                                    {Form->lblMental, Form->Label3},
+                                                    {Form->lblIntel, Form->Label4}};
+    for (const auto& [word, name] : labelled) {
+        const auto relations =
+            QAccessible::queryAccessibleInterface(word)->relations(QAccessible::Label);
+        ASSERT_EQ(relations.size(), 1) << word->objectName().toStdString();
+        EXPECT_EQ(relations[0].first->object(), name) << word->objectName().toStdString();
+    }
 
     // The chart's description follows each refresh: the day and the three status words.
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),

@@ -176,7 +176,7 @@ TEST_P(DateDialogStep, KeepsTheDayWithinTheMonth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateDialogStep, ::testing::ValuesIn(kSteps),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DateDialog, SetupStepsYearThenMonthThenDayWithTheMonthStillShown) {
     dialog.Setup(kMin, kTargetMax, Date(2000, 3, 31));

@@ -24,9 +24,23 @@ TEST_F(DateFormatTest, SeparatorIsTheFirstPunctuationBetweenFields) {
         const char* Format;
         char Separator;
     } cases[] = {
-        {"yyyy/MM/dd", '/'}, {"yyyy-MM-dd", '-'},   {"dd.MM.yy", '.'},      {"M/d/yy", '/'},
-        {"yy. M. d.", '.'},  {"d.MM.yy 'г'.", '.'}, {"'Day:' d-M-yy", '-'}, {"d MMM yyyy", '/'},
-        {"", '/'},           {"-yyyy_MM_dd", '_'},
+        {"yyyy/MM/dd", '/'},
+        {"yyyy-MM-dd", '-'},
+        {"dd.MM.yy", '.'},
+        {"M/d/yy", '/'},
+        {"yy. M. d.", '.'},
+        {"d.MM.yy 'г'.", '.'},
+        {"'Day:' d-M-yy", '-'},
+        {"d MMM yyyy", '/'},
+        {"", '/'},
+        {"-yyyy_MM_dd", '_'},
+        // Invisible direction and format marks are not separators.
+        {"d\u200F/M\u200F/yyyy", '/'},
+        {"yyyy\u200E-MM-dd", '-'},
+        {"d\u061C.M\u061C.yyyy", '.'},
+        {"\u202Byyyy\u202C/MM/dd", '/'},
+        {"d\u2067\u2069-M-yy", '-'},
+        {"d\u200FM\u200Fyy", '/'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateSeparatorOf(QString::fromUtf8(c.Format)), QLatin1Char(c.Separator))

@@ -71,4 +71,20 @@ TEST_F(ImageTest, WithoutADrawingTheControlIsTransparent) {
     EXPECT_FALSE(Image->Picture().Exists());
 }
 
+TEST_F(ImageTest, AnIconShowsAtItsOwnSizeAtTheTopLeftWithItsTransparentPixelsClear) {
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    picture.setPixelColor(0, 0, Qt::red);
+    picture.setPixelColor(3, 2, Qt::blue);
+    Image->SetIcon(QPixmap::fromImage(picture));
+
+    const QImage shown = Parent.grab().toImage();
+    EXPECT_EQ(At(shown, 10, 10), QColor(Qt::red));
+    EXPECT_EQ(At(shown, 10 + 3, 10 + 2), QColor(Qt::blue));
+    EXPECT_EQ(At(shown, 10 + 1, 10), QColor(Qt::yellow));
+    // Nothing beyond the icon, however large the control.
+    EXPECT_EQ(At(shown, 10 + 4, 10 + 2), QColor(Qt::yellow));
+    EXPECT_EQ(At(shown, 10 + 3, 10 + 3), QColor(Qt::yellow));
+}
+
 } // namespace

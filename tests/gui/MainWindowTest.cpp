@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(BirthFile, StartUpTest,
                                                      kBirthFileImproperMessage, kFallbackCaption},
                                            StartCase{"NotADate", QByteArray("1999 2 30 "),
                                                      kBirthFileImproperMessage, kFallbackCaption}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(MainWindowTest, WorkedExampleShowsCaptionDateStatusWordsAndChart) {
     WriteBirthFile("1945 8 15 ");

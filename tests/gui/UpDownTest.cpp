@@ -3,6 +3,7 @@
 #include "BoxRecorder.h"
 #include "Exceptions.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -10,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,14 +176,149 @@ TEST(SpinnerDigits, GroupingShowsOnlyWhenThousandsIsOn) {
     spin.SetMin(-30000);
     spin.SetMax(30000);
     spin.Associate(&box);
-    spin.SetPosition(1234);
-    EXPECT_EQ(box.text(), QLocale::system().toString(1234));
-    box.setText(QLocale::system().toString(2345));
+    const auto grouped = [](const char* high, const char* low) {
+        return QLatin1String(high) + QLocale::system().groupSeparator() + QLatin1String(low);
+    };
+    const struct {
+        int Value;
+        QString Text;
+    } cases[] = {
+        {1234, grouped("1", "234")},  {-30000, grouped("-30", "000")}, {999, QStringLiteral("999")},
+        {-12, QStringLiteral("-12")}, {0, QStringLiteral("0")},
+    };
+    for (const auto& c : cases) {
+        spin.SetPosition(c.Value);
+        EXPECT_EQ(box.text(), c.Text);
+    }
+    box.setText(grouped("2", "345"));
     EXPECT_EQ(spin.Position(), 2345);
     spin.SetThousands(false);
     EXPECT_EQ(box.text(), QStringLiteral("2345"));
     spin.SetPosition(-1000);
     EXPECT_EQ(box.text(), QStringLiteral("-1000"));
+}
+
+// What a screen reader sees of the box: a spin button with the spinner's value and limits.
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+struct Reading {
+    QAccessible::Role role;
+    QVariant value, minimum, maximum;
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+    *out << "role " << r.role << " value " << r.value.toString().toStdString() << " in "
+         << r.minimum.toString().toStdString() << ".." << r.maximum.toString().toStdString();
+}
+
+Reading Read(QObject* box) {
+    QAccessibleInterface* accessible = Accessible(box);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    if (!value)
+        return {accessible->role(), {}, {}, {}};
+    return {accessible->role(), value->currentValue(), value->minimumValue(),
+            value->maximumValue()};
+}
+
+TEST_F(Spinner, ScreenReadersSeeTheBoxAsASpinButtonWithTheSpinnersValueAndLimits) {
+    box->setAccessibleName(QStringLiteral("日"));
+    EXPECT_EQ(Accessible(box)->text(QAccessible::Name), QStringLiteral("日"));
+    EXPECT_EQ(Read(box), (Reading{QAccessible::SpinBox, 10, 1, 31}));
+    EXPECT_EQ(Accessible(box)->valueInterface()->minimumStepSize(), 1);
+    EXPECT_TRUE(Accessible(box)->state().editable);
+    EXPECT_TRUE(Accessible(box)->state().focusable);
+
+    // Live: steps, typed text (what the spinner reports) and new limits.
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(Read(box).value, 11);
+    Type(QStringLiteral("25"));
+    EXPECT_EQ(Read(box).value, 25);
+    spin->SetMax(28);
+    EXPECT_EQ(Read(box), (Reading{QAccessible::SpinBox, 25, 1, 28}));
+    // The arrows stay buttons of their own.
+    EXPECT_EQ(Accessible(spin->UpButton())->role(), QAccessible::Button);
+}
+
+TEST_F(Spinner, AScreenReaderLookingChangesNothingTheSpinnerReportsLater) {
+    // The spinner remembers a typed number only when the program reads it; a screen reader
+    // reading the value at every keystroke must not make it remember "3".
+    Type(QStringLiteral("3"));
+    EXPECT_EQ(Read(box).value, 3);
+    Type(QStringLiteral("abc"));
+    EXPECT_EQ(Read(box).value, 10);
+    EXPECT_EQ(spin->Position(), 10);
+}
+
+TEST_F(Spinner, ABoxFollowsItsBindingAlsoWhenAScreenReaderSawItBefore) {
+    // Qt makes a box's accessible object as soon as a screen reader hears of the box, which
+    // in a form happens before the spinner is bound to it.
+    QLineEdit other(&window);
+    EXPECT_EQ(Read(&other).role, QAccessible::EditableText);
+    spin->Associate(&other);
+    EXPECT_EQ(Read(&other), (Reading{QAccessible::SpinBox, 10, 1, 31}));
+    EXPECT_EQ(Read(box).role, QAccessible::EditableText);
+    EXPECT_EQ(Accessible(box)->valueInterface(), nullptr);
+    spin->Associate(nullptr);
+    EXPECT_EQ(Read(&other).role, QAccessible::EditableText);
+}
+
+TEST_F(Spinner, AValueSetByAScreenReaderGoesThroughTheChangeRequest) {
+    QAccessibleValueInterface* value = Accessible(box)->valueInterface();
+    value->setCurrentValue(20);
+    EXPECT_EQ(requests, (std::vector<Request>{{20, UpDownDirection::updNone}}));
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+    veto = true;
+    value->setCurrentValue(21);
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+    // A handler's error reaches the error display, as from an arrow; the value stays.
+    veto = false;
+    fail = true;
+    value->setCurrentValue(22);
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
+}
+
+TEST_F(Spinner, ScreenReadersReadAndEditTheBoxsText) {
+    Type(QStringLiteral("2000"));
+    QAccessibleInterface* accessible = Accessible(box);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("2000"));
+    EXPECT_EQ(text->characterCount(), 4);
+    EXPECT_EQ(text->text(1, 3), QStringLiteral("00"));
+    EXPECT_EQ(text->cursorPosition(), 4);
+    text->setCursorPosition(1);
+    EXPECT_EQ(box->cursorPosition(), 1);
+
+    text->setSelection(0, 1, 3);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 3));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("00"));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    // Each character's rectangle lies where the box maps a point back to that character.
+    for (int i = 0; i < 4; ++i) {
+        const QRect where = text->characterRect(i);
+        ASSERT_FALSE(where.isEmpty()) << i;
+        EXPECT_EQ(text->offsetAtPoint(where.topLeft() + QPoint(1, where.height() / 2)), i) << i;
+    }
+    EXPECT_TRUE(text->characterRect(4).isEmpty());
+
+    editable->replaceText(0, 2, QStringLiteral("19"));
+    EXPECT_EQ(box->text(), QStringLiteral("1900"));
+    editable->deleteText(2, 4);
+    editable->insertText(2, QStringLiteral("7"));
+    EXPECT_EQ(box->text(), QStringLiteral("197"));
 }
 
 } // namespace

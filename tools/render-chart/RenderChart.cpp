@@ -45,11 +45,12 @@ struct Picture {
     int Width, Height;
     std::vector<Rgb> Pixels;
     Picture(int w, int h)
-        : Width(w), Height(h), Pixels(static_cast<std::size_t>(w) * h, kBackground) {}
+        : Width(w), Height(h),
+          Pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kBackground) {}
     void Paste(const TBitmap& b, int left, int top) {
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x)
-                Pixels[static_cast<std::size_t>(top + y) * Width + left + x] = b.Pixel(x, y);
+                Pixels[static_cast<std::size_t>((top + y) * Width + left + x)] = b.Pixel(x, y);
     }
 };
 
@@ -95,10 +96,10 @@ int main(int argc, char** argv) {
     const int pictureW = std::max(W, 3 * (kSwatchW + kGap));
     Picture picture(pictureW, H + 2 * kGap + kSwatchH);
     picture.Paste(*chart.Image(), 0, 0);
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < Cycles.size(); ++k) {
         TPicture swatch;
         DrawLegendLine(swatch.Canvas(kSwatchW, kSwatchH), kSwatchW, kSwatchH, Cycles[k].Colour);
-        const int centre = (2 * k + 1) * pictureW / 6;
+        const int centre = (2 * static_cast<int>(k) + 1) * pictureW / 6;
         picture.Paste(*swatch.Image(), centre - kSwatchW / 2, H + kGap);
     }
 

@@ -1,0 +1,82 @@
+// Started by the locale tests in a process whose locale comes from its environment: builds the
+// main window and the date dialog as the program does, steps each spinner once and prints what
+// the boxes and the date label show, one "key<TAB>value" line each.
+#include "Application.h"
+#include "DateUtils.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "UpDown.h"
+#include "YMD.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStringList>
+#include <QTest>
+#include <QToolButton>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+void Print(const char* key, const QString& value) {
+    std::printf("%s\t%s\n", key, value.toUtf8().constData());
+}
+
+QString Boxes(const TfrmYMDChange& dialog) {
+    return dialog.edtY->text() + u' ' + dialog.edtM->text() + u' ' + dialog.edtD->text();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Whether the C library knows the locale the environment names.
+    Print("setlocale",
+          std::setlocale(LC_ALL, "") ? QStringLiteral("ok") : QStringLiteral("failed"));
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Quib"));
+    QStringList errors;
+    TApplication::SetBoxInterceptor([&errors](const ShownBox& box) {
+        if (box.kind == ShownBox::Kind::Error)
+            errors << box.text;
+    });
+    Print("locale", QLocale::system().name());
+    Print("native", QLocale::system().toString(31));
+
+    app.CreateForm(Form1);
+    app.CreateForm(frmYMDChange);
+    TargetDate.SetDate(2000, 5, 15);
+    Form1->ShowRhythms();
+    Print("label", Form1->Label1->text());
+
+    TfrmYMDChange& dialog = *frmYMDChange;
+    dialog.Setup(EncodeDate(1899, 1, 1), EncodeDate(2200, 12, 31), EncodeDate(2000, 1, 31));
+    Print("setup", Boxes(dialog));
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        Print("exposed", QStringLiteral("no"));
+    QTest::mouseClick(dialog.updM->UpButton(), Qt::LeftButton);
+    Print("month-up", Boxes(dialog));
+    QTest::mouseClick(dialog.updY->UpButton(), Qt::LeftButton);
+    Print("year-up", Boxes(dialog));
+    QTest::mouseClick(dialog.updD->DownButton(), Qt::LeftButton);
+    Print("day-down", Boxes(dialog));
+    dialog.hide();
+
+    // A spinner with digit grouping on, at a value that needs a group separator.
+    QLineEdit box;
+    TUpDown grouped;
+    grouped.SetMin(-30000);
+    grouped.SetMax(30000);
+    grouped.Associate(&box);
+    grouped.SetPosition(12345);
+    Print("grouped", box.text());
+    QTest::keyClick(&box, Qt::Key_Up);
+    Print("grouped-up", box.text() + QStringLiteral(" = ") + QString::number(grouped.Position()));
+    grouped.SetPosition(-12345);
+    Print("grouped-negative", box.text());
+
+    Print("errors", errors.join(QStringLiteral(" | ")));
+    return 0;
+}
