@@ -43,6 +43,7 @@ void SetTextColour(QWidget* control, QPalette::ColorRole role, Rgb colour) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
+    BindCycleRows();
     ApplyFontsAndColours();
 
     // A fixed border: the client area keeps its designed size under the menu bar.
@@ -56,11 +57,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     for (QPushButton* button : {btnReset, btnLeft, btnRight})
         button->setAutoDefault(true);
     // Screen readers announce each swatch as its cycle's name.
-    TImage* const swatches[] = {Image2, Image3, Image4};
-    for (std::size_t i = 0; i < Cycles.size(); ++i)
-        swatches[i]->setAccessibleName(ToQString(Cycles[i].Name));
+    for (const TCycleRow& row : CycleRows)
+        row.Swatch->setAccessibleName(ToQString(row.Cycle->Name));
 
     Guard([this] { FormCreate(this); });
+}
+
+void TForm1::BindCycleRows() {
+    TImage* const swatches[] = {Image2, Image3, Image4};
+    QLabel* const names[] = {Label2, Label3, Label4};
+    for (std::size_t i = 0; i < Cycles.size(); ++i) {
+        const TCycle& cycle = Cycles[i];
+        CycleRows[i] = {&cycle, swatches[i], names[i],
+                        findChild<QLabel*>(ToQString(cycle.StatusLabel))};
+        Q_ASSERT(CycleRows[i].Status != nullptr);
+    }
 }
 
 void TForm1::ApplyFontsAndColours() {
@@ -76,13 +87,10 @@ void TForm1::ApplyFontsAndColours() {
     SetTextColour(btnReset, QPalette::ButtonText, clBlack);
     SetTextColour(Label1, QPalette::WindowText, clBlack);
 
-    const struct {
-        QLabel* Label;
-        Rgb Colour;
-    } coloured[] = {{Label2, clGreen},  {Label3, clRed},    {Label4, clBlue},
-                    {lblBody, clGreen}, {lblMental, clRed}, {lblIntel, clBlue}};
-    for (const auto& c : coloured)
-        SetTextColour(c.Label, QPalette::WindowText, c.Colour);
+    for (const TCycleRow& row : CycleRows) {
+        SetTextColour(row.Name, QPalette::WindowText, row.Cycle->Colour);
+        SetTextColour(row.Status, QPalette::WindowText, row.Cycle->Colour);
+    }
 }
 
 void TForm1::ConnectHandlers() {
@@ -107,9 +115,9 @@ void TForm1::FormCreate(QObject*) {
     ReadBirthFile(OpenDialog1.FileName.toLocal8Bit().toStdString(),
                   [](const std::string& text) { ShowMessage(text); });
     TargetDate.SetToday();
-    DrawLegendLine(Image2->Canvas(), Image2->width(), Image2->height(), clGreen);
-    DrawLegendLine(Image3->Canvas(), Image3->width(), Image3->height(), clRed);
-    DrawLegendLine(Image4->Canvas(), Image4->width(), Image4->height(), clBlue);
+    for (const TCycleRow& row : CycleRows)
+        DrawLegendLine(row.Swatch->Canvas(), row.Swatch->width(), row.Swatch->height(),
+                       row.Cycle->Colour);
     ShowRhythms();
 }
 
@@ -127,15 +135,14 @@ void TForm1::ShowRhythms() {
     DrawGrid();
     RefreshDayCount = DayCount();
 
-    QLabel* const statusLabels[] = {lblBody, lblMental, lblIntel};
     QString description = Label1->text();
-    for (std::size_t i = 0; i < Cycles.size(); ++i) {
-        const QString status = ToQString(CycleStatus(RefreshDayCount, Cycles[i]));
-        statusLabels[i]->setText(status);
-        description += QStringLiteral(" %1 %2").arg(ToQString(Cycles[i].Name), status);
+    for (const TCycleRow& row : CycleRows) {
+        const QString status = ToQString(CycleStatus(RefreshDayCount, *row.Cycle));
+        row.Status->setText(status);
+        description += QStringLiteral(" %1 %2").arg(ToQString(row.Cycle->Name), status);
     }
-    for (const TCycle& cycle : Cycles)
-        DrawCurve(cycle.Period, cycle.Colour);
+    for (const TCycleRow& row : CycleRows)
+        DrawCurve(row.Cycle->Period, row.Cycle->Colour);
     // What a screen reader says of the chart: the day and the three status words.
     Image1->setAccessibleDescription(description);
 

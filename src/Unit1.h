@@ -8,9 +8,20 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
+class QLabel;
 class QShowEvent;
+class TImage;
+
+// The controls that show one cycle of the table: its legend swatch, its name and its status word.
+struct TCycleRow {
+    const TCycle* Cycle = nullptr;
+    TImage* Swatch = nullptr;
+    QLabel* Name = nullptr;
+    QLabel* Status = nullptr;
+};
 
 // A file dialog that is never shown and only carries the name of a file.
 struct TFileNameHolder {
@@ -51,11 +62,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BindCycleRows();
     void ApplyFontsAndColours();
     void ConnectHandlers();
     // Moves the target date by whole days; the reset pair is on unless it lands on today.
     void StepTargetDate(TDateTime step);
 
+    // One row per cycle, in the table's order, which is also the order of drawing.
+    std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
     bool Placed = false;
 };
