@@ -45,7 +45,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setupUi(this);
 
     setFont(MsPGothicFont());
-    SetDialogFrame(this);
+    SetModelessDialogFrame(this);
     setFixedSize(298, 213);
     CloseOnAltF4(this);
 
@@ -63,8 +63,12 @@ void TAboutBox::OKButtonClick(QObject* /*Sender*/) {
 }
 
 void TAboutBox::ShowModeless() {
-    if (isVisible())
+    if (isVisible()) {
+        // Where the desktop offers to minimise the box, choosing it again brings it back.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         return;
+    }
     if (!Placed) {
         MoveCentred(this, ScreenRect());
         Placed = true;

@@ -13,7 +13,8 @@ public:
 
     void OKButtonClick(QObject* Sender);
 
-    // Shows the box without blocking; a box already visible is neither moved nor raised.
+    // Shows the box without blocking; a box already visible is neither moved nor raised, a
+    // minimised one is restored where it was.
     void ShowModeless();
 
 protected:

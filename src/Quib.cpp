@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <exception>
 #include <string>
@@ -17,12 +18,18 @@ int main(int, char** argv) {
         ReportNoDisplay(problem);
         return kNoDisplayExitStatus;
     }
-    // The program takes no arguments, so none is handed on to Qt either.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    // The program takes no arguments, so none of its own is handed on to Qt. The one it does get
+    // gives X11 windows the instance name "quib", which the desktop entry names, whatever the
+    // executable is called; other platforms leave it unused.
+    char nameOption[] = "-name";
+    char name[] = "quib";
+    int qtArgc = 3;
+    char* qtArgv[] = {argv[0], nameOption, name, nullptr};
     TApplication app(qtArgc, qtArgv);
     try {
         app.SetTitle(QStringLiteral("Quib"));
+        // The Wayland app id: docks find the desktop entry, with its name and icon, by it.
+        QGuiApplication::setDesktopFileName(QStringLiteral("quib"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
         QCoreApplication::setOrganizationName(QStringLiteral("Yalt"));
         QApplication::setWindowIcon(QuibIcon());

@@ -161,7 +161,7 @@ void TForm1::DrawCurve(int period, Rgb colour) {
 void TForm1::showEvent(QShowEvent* event) {
     if (!Placed && !event->spontaneous()) {
         Placed = true;
-        move(CentredPosition(WindowOuterSize(this), ScreenRect()));
+        MoveCentred(this, ScreenRect());
         btnLeft->setFocus();
     }
     QMainWindow::showEvent(event);

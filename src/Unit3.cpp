@@ -67,6 +67,7 @@ void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime In
 }
 
 int TfrmYMDChange::ShowModal() {
+    OwnByMainWindow(this);
     if (!Placed) {
         const QWidget* main = Application ? Application->MainForm() : nullptr;
         const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();

@@ -2,6 +2,7 @@
 
 #include "Display.h"
 #include "Exceptions.h"
+#include "WindowFrame.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 TApplication* Application = nullptr;
@@ -94,6 +96,7 @@ public:
         layout->addLayout(buttons);
 
         adjustSize();
+        OwnByMainWindow(this);
         MoveCentred(this, ScreenRect());
     }
 };
@@ -173,6 +176,7 @@ void TApplication::ShowException(const std::exception& error) {
     }
     QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    OwnByMainWindow(&box);
     box.exec();
 }
 
@@ -247,11 +251,15 @@ QRect ScreenRect() {
 }
 
 namespace {
-// The window's own frame where the platform knows it; otherwise the main window's frame as the
-// best guess, its bottom edge as thin as its sides for a window that cannot be resized.
-QMargins FrameOf(const QWidget* window, bool& guessed) {
-    guessed = false;
-    if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+// The frame the window will have: as the window manager announces it, as the platform knows it
+// from an earlier showing, or else the main window's frame as the best guess, its bottom edge as
+// thin as its sides for a window that cannot be resized.
+QMargins FrameOf(QWidget* window) {
+    window->winId();
+    const QWindow* handle = window->windowHandle();
+    if (const std::optional<QMargins> announced = AskWindowManagerForFrame(handle))
+        return *announced;
+    if (handle && !handle->frameMargins().isNull())
         return handle->frameMargins();
     const QWidget* main = Application ? Application->MainForm() : nullptr;
     if (!main || main == window || !main->isVisible() || !main->windowHandle())
@@ -259,26 +267,24 @@ QMargins FrameOf(const QWidget* window, bool& guessed) {
     QMargins frame = main->windowHandle()->frameMargins();
     if (window->minimumSize() == window->maximumSize())
         frame.setBottom(frame.right());
-    guessed = !frame.isNull();
     return frame;
 }
 } // namespace
 
-QSize WindowOuterSize(const QWidget* window) {
-    bool guessed = false;
-    return window->size().grownBy(FrameOf(window, guessed));
+void MoveCentred(QWidget* window, const QRect& over) {
+    const QMargins frame = FrameOf(window);
+    const QPoint corner = CentredPosition(window->size().grownBy(frame), over);
+    // The client area's place, which X11 keeps when the window manager frames the window; a
+    // frame position would be taken as the client's by a platform that does not know the frame
+    // yet.
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
-void MoveCentred(QWidget* window, const QRect& over) {
-    window->winId(); // the platform window knows its frame, where the platform can tell
-    bool guessed = false;
-    const QMargins frame = FrameOf(window, guessed);
-    QPoint corner = CentredPosition(window->size().grownBy(frame), over);
-    // Before the window manager has framed the window, X11 places the client area where the
-    // frame was asked to go.
-    if (guessed)
-        corner += QPoint(frame.left(), frame.top());
-    window->move(corner);
+void OwnByMainWindow(QWidget* window) {
+    window->winId();
+    QWidget* main = Application ? Application->MainForm() : nullptr;
+    const bool owned = main && main != window && main->isVisible() && main->windowHandle();
+    window->windowHandle()->setTransientParent(owned ? main->windowHandle() : nullptr);
 }
 
 QPoint CentredPosition(const QSize& outer, const QRect& over) {
@@ -292,9 +298,20 @@ void CloseOnAltF4(QWidget* window) {
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
+namespace {
+// Without CustomizeWindowHint, X11 window managers add minimise and maximise boxes.
+constexpr Qt::WindowFlags kCloseBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                          Qt::MSWindowsFixedSizeDialogHint;
+} // namespace
+
 void SetDialogFrame(QWidget* window) {
-    // Without CustomizeWindowHint, X11 window managers add minimise and maximise boxes.
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowFlags(Qt::Dialog | kCloseBoxOnly);
+}
+
+void SetModelessDialogFrame(QWidget* window) {
+    // A dialog-typed window is kept above the windows it belongs to (on X11 the whole program,
+    // when it belongs to no window in particular); this one must let the main window come in
+    // front of it.
+    window->setWindowFlags(Qt::Window | kCloseBoxOnly);
 }

@@ -86,16 +86,21 @@ extern TApplication* Application;
 // character is an ASCII character up to "." itself.
 QString ErrorDisplayText(const QString& message);
 
-// Window placement: the primary screen's rectangle; a window's outer size including its frame
-// (taken from the main window's frame while the window manager has not framed it yet); the
-// top-left corner that centres a window of that outer size over a rectangle, each coordinate
-// raised to 0 if negative; and moving a window there.
+// Window placement: the primary screen's rectangle; the top-left corner that centres a window of
+// a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
+// window that is about to be shown there, its frame included (the frame the window manager
+// announces, where it does so before the window is shown).
 QRect ScreenRect();
-QSize WindowOuterSize(const QWidget* window);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
 void MoveCentred(QWidget* window, const QRect& over);
+// Makes a modal window belong to the main window while that is shown, so that the desktop keeps
+// it above the main window and places it there; before the main window is shown it belongs to
+// the program as a whole.
+void OwnByMainWindow(QWidget* window);
 // A dialog frame: caption, system menu and close box; no minimise, maximise or help box.
 void SetDialogFrame(QWidget* window);
+// The same frame on a window that stays independent of the main window: either can be in front.
+void SetModelessDialogFrame(QWidget* window);
 // Makes Alt+F4 close the window also where no window manager turns it into a close request.
 void CloseOnAltF4(QWidget* window);
 

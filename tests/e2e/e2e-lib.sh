@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private X server, a private session bus and runtime
 # directory, the program under faketime, readiness waits and pixel reading from screenshots.
-# Source it with the program's path in QUIB.
+# Source it with the program's path in QUIB. With QUIB_E2E_WM set to xfwm4 or openbox the X
+# server gets that window manager, as on a desktop; without it the server has none.
 #
 # Each script runs in its own world so that nothing on the machine (another test's bus, a
 # shared runtime directory, a font cache being rebuilt) can hold up the program: without a
@@ -11,7 +12,10 @@ set -euo pipefail
 XVFB_PID=""
 QUIB_PID=""
 BUS_PID=""
+WM_PID=""
 WORK=""
+E2E_WM=${QUIB_E2E_WM:-}
+E2E_LIB_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 # Upper bound of every wait; readiness normally ends a wait within a second.
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 
@@ -39,12 +43,19 @@ diagnose() {
         echo "program output:" >&2
         sed 's/^/  /' "$WORK/quib.log" >&2
     fi
+    if [ -n "$XVFB_PID" ]; then
+        echo "X server: pid $XVFB_PID on ${DISPLAY:-?} $(kill -0 "$XVFB_PID" 2>/dev/null && echo "is alive" || echo "has ended")" >&2
+    fi
     if [ -n "${DISPLAY:-}" ] && [ -n "$XVFB_PID" ] && command -v xwininfo >/dev/null; then
         echo "windows on $DISPLAY:" >&2
         timeout 10 xwininfo -root -tree 2>&1 | grep -E '^\s+0x' | grep -v 'has no name' | sed 's/^ */  /' >&2 || true
     fi
     if [ -n "$WORK" ] && [ -e "$WORK/Birth.txt" ]; then
         echo "Birth.txt: $(od -An -c "$WORK/Birth.txt" | tr -s ' ')" >&2
+    fi
+    if [ -n "$E2E_WM" ] && [ -n "$WORK" ]; then
+        echo "window manager $E2E_WM: $(kill -0 "$WM_PID" 2>/dev/null && echo running || echo ended)" >&2
+        [ -s "$WORK/wm.log" ] && sed 's/^/  /' "$WORK/wm.log" >&2
     fi
     if [ -n "$WORK" ] && [ -s "$WORK/xvfb.log" ]; then
         echo "X server log:" >&2
@@ -61,6 +72,7 @@ fail() {
 
 cleanup() {
     if [ -n "$QUIB_PID" ] && kill -0 "$QUIB_PID" 2>/dev/null; then kill "$QUIB_PID" 2>/dev/null || true; fi
+    if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
     if [ -n "$BUS_PID" ]; then kill "$BUS_PID" 2>/dev/null || true; fi
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     if [ -n "$WORK" ]; then rm -rf "$WORK"; fi
@@ -115,6 +127,35 @@ start_xvfb() {
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
     start_bus
+    start_wm
+}
+
+# The window manager named by QUIB_E2E_WM, with its stock settings (none of the user's), ready
+# once it has announced itself on the root window as EWMH asks.
+start_wm() {
+    [ -n "$E2E_WM" ] || return 0
+    command -v "$E2E_WM" >/dev/null && command -v xprop >/dev/null ||
+        fail "$E2E_WM or xprop is not installed (make deps installs them)"
+    mkdir -p "$WORK/wm-config"
+    case "$E2E_WM" in
+    xfwm4) XDG_CONFIG_HOME="$WORK/wm-config" xfwm4 --compositor=off --sm-client-disable \
+        >"$WORK/wm.log" 2>&1 & ;;
+    openbox) XDG_CONFIG_HOME="$WORK/wm-config" openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "QUIB_E2E_WM is '$E2E_WM'; xfwm4 and openbox are known" ;;
+    esac
+    WM_PID=$!
+    wm_announced() {
+        kill -0 "$WM_PID" 2>/dev/null || fail "$E2E_WM ended at start"
+        local check
+        check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') ||
+            return 1
+        xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
+    }
+    wait_for "$E2E_WM did not take over the screen" wm_announced
+    # It announces itself before it has loaded its theme; a desktop's window manager is long
+    # past that when a program starts.
+    E2E_TIMEOUT=$E2E_TIMEOUT /usr/bin/python3 "$E2E_LIB_DIR/x11.py" answers ||
+        fail "$E2E_WM does not answer requests"
 }
 
 # libfaketime preloaded into the program itself (not through the faketime wrapper, which
@@ -157,11 +198,17 @@ visible_window_count() {
     find_windows "$1" | wc -l
 }
 
-# Gives the window the keyboard focus (there is no window manager) and types the keys.
+# Gives the window the keyboard focus and types the keys. A window manager gives the focus to
+# the window it activates and ignores a plain focus request; without one, nothing activates.
 press() {
     local id=$1
     shift
-    xdotool windowfocus --sync "$id"
+    if [ -n "$E2E_WM" ]; then
+        timeout "$E2E_TIMEOUT" xdotool windowactivate --sync "$id" ||
+            fail "$E2E_WM did not activate window $id"
+    else
+        xdotool windowfocus --sync "$id"
+    fi
     xdotool key --clearmodifiers "$@"
 }
 

@@ -2,13 +2,14 @@
 # The Debian package built from this build tree: unpacked into a temporary folder, it holds the
 # program, a valid desktop entry, the launcher icon at every size, the metainfo software centres
 # read and the machine-readable copyright file where desktops and Debian look for them, and the
-# unpacked program starts and ends on Alt+F4 with status 0.
+# unpacked program starts, names its windows as the desktop entry expects, and ends on Alt+F4
+# with status 0.
 # Usage: package.sh <build directory>
 BUILD=$(realpath "$1")
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$(dirname "$0")/e2e-lib.sh"
 
-for tool in cpack dpkg-deb desktop-file-validate appstreamcli identify; do
+for tool in cpack dpkg-deb desktop-file-validate appstreamcli identify xprop; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"
 done
 
@@ -79,6 +80,10 @@ start_xvfb
 start_quib
 press "$(wait_window '^Quib$')" Return
 win=$(wait_window '^Quib - ')
+# Docks match the program's windows to the desktop entry, and so to its name and icon.
+instance=$(xprop -id "$win" -notype WM_CLASS | sed -n 's/^WM_CLASS = "\([^"]*\)".*/\1/p')
+[ "$instance" = "$(sed -n 's/^StartupWMClass=//p' "$desktop")" ] ||
+    fail "the window's class hint names '$instance', the desktop entry's StartupWMClass differs"
 press "$win" alt+F4
 expect_exit_zero
 echo "package: program, desktop entry, icons, metainfo and copyright in place; the unpacked program starts and ends"

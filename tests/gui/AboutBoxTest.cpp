@@ -116,6 +116,19 @@ TEST_F(AboutBoxTest, OkEnterCloseBoxAndAltF4HideItAndItReturnsWhereItWas) {
     }
 }
 
+TEST_F(AboutBoxTest, MinimisedBoxComesBackWhereItWasWhenAskedForAgain) {
+    ShowAndWait();
+    const QPoint place = box.pos() + QPoint(13, 8);
+    box.move(place);
+    box.showMinimized();
+    ASSERT_TRUE(box.isMinimized());
+    box.ShowModeless();
+    EXPECT_FALSE(box.isMinimized());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.pos(), place);
+    EXPECT_EQ(AboutBoxesOnScreen(), 1);
+}
+
 TEST_F(AboutBoxTest, EscapeLeavesItOpen) {
     ShowAndWait();
     QTest::keyClick(box.OKButton, Qt::Key_Escape);

@@ -8,9 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -155,6 +158,35 @@ TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
         EXPECT_EQ(seen.position, CentredPosition(seen.outer, ScreenRect()));
     }
+}
+
+TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
+    QWidget* main = StandInMainWindow();
+    main->setGeometry(100, 60, 600, 400);
+    const std::function<void()> boxes[] = {
+        [] { Application->ShowMessage(QStringLiteral("誕生日が矛盾してます．")); },
+        [] { Application->ShowException(EConvertError(kInvalidDateMessage)); },
+    };
+    for (const bool mainShown : {false, true}) {
+        main->setVisible(mainShown);
+        if (mainShown) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            bool shown = false;
+            const QWindow* owner = nullptr;
+            AnswerNextModal([&](QWidget* box) {
+                shown = true;
+                owner = box->windowHandle()->transientParent();
+                box->close();
+            });
+            boxes[i]();
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(owner, mainShown ? main->windowHandle() : nullptr)
+                << "box " << i << (mainShown ? ", main window shown" : ", main window hidden");
+        }
+    }
+    main->hide();
 }
 
 TEST(PlainMessageBox, WrapsLongTextAtHalfTheScreenWidth) {

@@ -322,7 +322,7 @@ TEST_F(DateDialog, SetupPutsTheDaySpinnersValueBackWhenTheBoxHoldsNoInteger) {
     EXPECT_TRUE(boxes.Boxes.empty());
 }
 
-TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) {
+TEST(DateDialogPlacement, BelongsToTheMainWindowFirstCentredOverItLaterWhereItWasLeft) {
     QWidget* main = StandInMainWindow();
     ASSERT_EQ(Application->MainForm(), main);
     main->setGeometry(100, 60, 600, 400);
@@ -340,7 +340,9 @@ TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) 
         TfrmYMDChange dialog;
         QPoint first, second;
         QSize outer;
+        const QWindow* owner = nullptr;
         AnswerNextModal([&](QWidget*) {
+            owner = dialog.windowHandle()->transientParent();
             first = dialog.pos();
             outer = dialog.frameGeometry().size();
             dialog.move(first + QPoint(30, 20));
@@ -359,6 +361,8 @@ TEST(DateDialogPlacement, FirstShowingCentredOverMainWindowLaterWhereItWasLeft) 
                                                               (over.height() - outer.height()) / 2);
         EXPECT_EQ(first, expected);
         EXPECT_EQ(second, expected + QPoint(30, 20));
+        // The desktop keeps it above the main window and, on Wayland, places it there.
+        EXPECT_EQ(owner, main->windowHandle());
     }
     main->hide();
 }

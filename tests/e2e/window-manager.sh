@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real program under a window manager (QUIB_E2E_WM=xfwm4 or openbox), as users run it:
+# the start-up box and the main window centred on the screen frame included; the date dialog
+# centred over the main window and, like the boxes shown while the main window is up, belonging
+# to it; the About box a window of its own that the main window can come in front of, with a
+# close box only (or, where the window manager insists on a minimise box, coming back from it);
+# the window manager's close request, as from the close box, hiding a dialog and ending the
+# program with 0. The executable is renamed on the way: the desktop still knows it as "quib".
+# Usage: window-manager.sh <quib executable>
+QUIB=$(realpath "$1")
+source "$(dirname "$0")/e2e-lib.sh"
+[ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4 or openbox"
+
+# The screen start_xvfb makes.
+SCREEN="0 0 1024 768"
+
+# "x y width height" of a window's frame: the client area where the X server has it, grown by
+# the frame the window manager has put on it.
+frame_of() {
+    local info x y w h extents
+    info=$(xwininfo -id "$1") || fail "window $1 is gone"
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ,)
+    [ -n "$extents" ] || fail "$E2E_WM put no frame extents on window $1"
+    set -- $extents # left, right, top, bottom
+    [ "$3" -gt 0 ] || fail "$E2E_WM gave window $1 no title bar: $extents"
+    echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+
+# expect_centred <window> <what> <x y width height of what it is centred over>
+expect_centred() {
+    local id=$1 what=$2
+    shift 2
+    set -- $(frame_of "$id") "$@"
+    local left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
+    [ "$1 $2" = "$left $top" ] ||
+        fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top"
+}
+
+hex() { printf '0x%x' "$1"; }
+
+transient_for() {
+    xprop -id "$1" -notype WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true
+}
+
+expect_owned_by_main() { # <window> <what>
+    [ "$(transient_for "$1")" = "$(hex "$win")" ] ||
+        fail "$2 belongs to '$(transient_for "$1")', not to the main window $(hex "$win")"
+}
+
+wm_state() {
+    xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p'
+}
+
+# Asks the window manager to close the window, as its close box does.
+wm_close() {
+    /usr/bin/python3 "$E2E_LIB_DIR/x11.py" close "$1" || fail "could not ask $E2E_WM to close window $1"
+}
+
+gone() { [ "$(visible_window_count "$1")" -eq 0 ]; }
+alive() { kill -0 "$QUIB_PID" 2>/dev/null || fail "the program ended"; }
+
+expect_named_quib() { # <window>
+    local class
+    class=$(xprop -id "$1" -notype WM_CLASS | sed -n 's/^WM_CLASS = //p')
+    [ "$class" = '"quib", "Quib"' ] || fail "window $1 has the class hint $class"
+}
+
+cp "$QUIB" "$WORK/quib-2.0.0"
+QUIB="$WORK/quib-2.0.0"
+start_xvfb
+start_quib
+
+# No birth date file: the box first, then the main window, each centred on the screen.
+box=$(wait_window '^Quib$')
+[ "$(visible_window_count '^Quib - ')" -eq 0 ] || fail "the main window is shown before the message"
+expect_centred "$box" "the start-up box" $SCREEN
+expect_named_quib "$box"
+press "$box" Return
+win=$(wait_window '^Quib - ')
+wait_for "the start-up box is still shown" gone '^Quib$'
+expect_centred "$win" "the main window" $SCREEN
+expect_named_quib "$win"
+main_frame=$(frame_of "$win")
+
+# About(&A): a window of its own, which the main window can come in front of.
+press "$win" alt+a
+about=$(wait_window '^バージョン情報$')
+expect_centred "$about" "the About box" $SCREEN
+[ -z "$(transient_for "$about")" ] || fail "the About box belongs to $(transient_for "$about")"
+actions=$(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the About box cannot be closed: $actions"
+! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" || fail "the About box can be maximised: $actions"
+main_in_front() {
+    local stacking
+    stacking=$(xprop -root -notype _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tr '\n' ' ')
+    # Bottom first: the main window after the About box.
+    [[ "$stacking" == *"$(hex "$about") "*"$(hex "$win") "* ]]
+}
+timeout "$E2E_TIMEOUT" xdotool windowactivate --sync "$win" || fail "the main window was not activated"
+wait_for "the main window did not come in front of the About box" main_in_front
+if grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
+    # openbox offers a minimise box on every window that is not a menu or a tool bar, whatever the
+    # program asks; About(&A) then brings the box back where it was.
+    echo "$E2E_WM offers to minimise the About box: checking that About(&A) restores it"
+    about_frame=$(frame_of "$about")
+    xdotool windowminimize "$about"
+    iconic() { [ "$(wm_state "$about")" = Iconic ]; }
+    wait_for "$E2E_WM did not minimise the About box" iconic
+    press "$win" alt+a
+    restored() {
+        [ "$(wm_state "$about")" = Normal ] && xwininfo -id "$about" | grep -q 'IsViewable' &&
+            [ "$(frame_of "$about")" = "$about_frame" ]
+    }
+    wait_for "About(&A) did not bring the minimised About box back to $about_frame" restored
+fi
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
+alive
+
+# 日付変更(&E) -> 誕生日の変更: the dialog belongs to the main window and is centred over it; the
+# close box answers like Cancel.
+open_date_dialog() {
+    press "$win" alt+e
+    # The menu's popup is a window of the program's own; it takes the next key.
+    menu_open() { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null | grep -qvx "$win"; }
+    wait_for "日付変更(&E) opened no menu" menu_open
+    press "$win" Return
+    dlg=$(wait_window '^誕生日の変更$')
+}
+open_date_dialog
+expect_owned_by_main "$dlg" "the date dialog"
+expect_centred "$dlg" "the date dialog" $main_frame
+wm_close "$dlg"
+wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
+alive
+[ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
+    fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
+
+# The boxes shown while the main window is up belong to it: the application's error display
+# (31 February typed into the boxes) and the program's own message (a birth date to come, in
+# August 2000), the
+# latter centred on the screen. The focus starts on OK; Tab goes to the year, month and day.
+while IFS='|' read -r -u 3 keys what; do
+    open_date_dialog
+    press "$dlg" $keys
+    box=$(wait_window '^Quib$')
+    expect_owned_by_main "$box" "$what"
+    [ "$what" = "the error display" ] || expect_centred "$box" "$what" $SCREEN
+    press "$box" Return
+    wait_for "$what is still shown" gone '^Quib$'
+done 3<<'CASES'
+Tab Tab ctrl+a 2 Tab ctrl+a 3 1 Tab Tab Return|the error display
+Tab ctrl+a 2 0 0 0 Tab Tab Tab Tab Return|the message box
+CASES
+alive
+
+# The close box of the main window ends the program.
+wm_close "$win"
+expect_exit_zero
+echo "$E2E_WM: windows centred frame included, dialogs and boxes owned by the main window, About box independent, close box ends the program"
