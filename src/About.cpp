@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "Image.h"
 #include "Panel.h"
+#include "Placement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,7 +71,7 @@ void TAboutBox::ShowModeless() {
         return;
     }
     if (!Placed) {
-        MoveCentred(this, ScreenRect());
+        MoveCentred(this, ScreenRect(), Application ? Application->MainForm() : nullptr);
         Placed = true;
     }
     show();

@@ -6,6 +6,7 @@
 #include "Chart.h"
 #include "DateFormat.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "Unit3.h"
 #include "YMD.h"
 
@@ -161,7 +162,7 @@ void TForm1::DrawCurve(int period, Rgb colour) {
 void TForm1::showEvent(QShowEvent* event) {
     if (!Placed && !event->spontaneous()) {
         Placed = true;
-        MoveCentred(this, ScreenRect());
+        MoveCentred(this, ScreenRect(), this);
         btnLeft->setFocus();
     }
     QMainWindow::showEvent(event);

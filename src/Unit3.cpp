@@ -4,6 +4,7 @@
 #include "DateUtils.h"
 #include "Exceptions.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "StrUtils.h"
 #include "YMD.h"
 
@@ -67,11 +68,11 @@ void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime In
 }
 
 int TfrmYMDChange::ShowModal() {
-    OwnByMainWindow(this);
+    const QWidget* main = Application ? Application->MainForm() : nullptr;
+    OwnByMainWindow(this, main);
     if (!Placed) {
-        const QWidget* main = Application ? Application->MainForm() : nullptr;
         const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();
-        MoveCentred(this, over);
+        MoveCentred(this, over, main);
         Placed = true;
     }
     return exec();

@@ -2,7 +2,7 @@
 
 #include "Display.h"
 #include "Exceptions.h"
-#include "WindowFrame.h"
+#include "Placement.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -61,7 +61,7 @@ private:
 // wrapped at half the screen's width, centred on the screen.
 class PlainMessageBox : public QDialog {
 public:
-    PlainMessageBox(const QString& caption, const QString& text) {
+    PlainMessageBox(const QString& caption, const QString& text, QWidget* mainWindow) {
         setWindowTitle(caption);
         SetDialogFrame(this);
         setWindowModality(Qt::ApplicationModal);
@@ -96,8 +96,8 @@ public:
         layout->addLayout(buttons);
 
         adjustSize();
-        OwnByMainWindow(this);
-        MoveCentred(this, ScreenRect());
+        OwnByMainWindow(this, mainWindow);
+        MoveCentred(this, ScreenRect(), mainWindow);
     }
 };
 
@@ -176,7 +176,7 @@ void TApplication::ShowException(const std::exception& error) {
     }
     QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
-    OwnByMainWindow(&box);
+    OwnByMainWindow(&box, Main);
     box.exec();
 }
 
@@ -185,7 +185,7 @@ void TApplication::ShowMessage(const QString& text) {
         intercept({ShownBox::Kind::Plain, AppTitle, text});
         return;
     }
-    PlainMessageBox box(AppTitle, text);
+    PlainMessageBox box(AppTitle, text, Main);
     box.exec();
 }
 
@@ -242,76 +242,4 @@ void HandleEventError(const std::exception_ptr& error) noexcept {
     } catch (...) {
         std::fprintf(stderr, "quib: %s\n", kUnknownErrorMessage);
     }
-}
-
-QRect ScreenRect() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->geometry();
-    return {0, 0, 640, 480};
-}
-
-namespace {
-// The frame the window will have: as the window manager announces it, as the platform knows it
-// from an earlier showing, or else the main window's frame as the best guess, its bottom edge as
-// thin as its sides for a window that cannot be resized.
-QMargins FrameOf(QWidget* window) {
-    window->winId();
-    const QWindow* handle = window->windowHandle();
-    if (const std::optional<QMargins> announced = AskWindowManagerForFrame(handle))
-        return *announced;
-    if (handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    const QWidget* main = Application ? Application->MainForm() : nullptr;
-    if (!main || main == window || !main->isVisible() || !main->windowHandle())
-        return {};
-    QMargins frame = main->windowHandle()->frameMargins();
-    if (window->minimumSize() == window->maximumSize())
-        frame.setBottom(frame.right());
-    return frame;
-}
-} // namespace
-
-void MoveCentred(QWidget* window, const QRect& over) {
-    const QMargins frame = FrameOf(window);
-    const QPoint corner = CentredPosition(window->size().grownBy(frame), over);
-    // The client area's place, which X11 keeps when the window manager frames the window; a
-    // frame position would be taken as the client's by a platform that does not know the frame
-    // yet.
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
-}
-
-void OwnByMainWindow(QWidget* window) {
-    window->winId();
-    QWidget* main = Application ? Application->MainForm() : nullptr;
-    const bool owned = main && main != window && main->isVisible() && main->windowHandle();
-    window->windowHandle()->setTransientParent(owned ? main->windowHandle() : nullptr);
-}
-
-QPoint CentredPosition(const QSize& outer, const QRect& over) {
-    const int left = over.left() + (over.width() - outer.width()) / 2;
-    const int top = over.top() + (over.height() - outer.height()) / 2;
-    return {std::max(left, 0), std::max(top, 0)};
-}
-
-void CloseOnAltF4(QWidget* window) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
-    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
-}
-
-namespace {
-// Without CustomizeWindowHint, X11 window managers add minimise and maximise boxes.
-constexpr Qt::WindowFlags kCloseBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                          Qt::MSWindowsFixedSizeDialogHint;
-} // namespace
-
-void SetDialogFrame(QWidget* window) {
-    window->setWindowFlags(Qt::Dialog | kCloseBoxOnly);
-}
-
-void SetModelessDialogFrame(QWidget* window) {
-    // A dialog-typed window is kept above the windows it belongs to (on X11 the whole program,
-    // when it belongs to no window in particular); this one must let the main window come in
-    // front of it.
-    window->setWindowFlags(Qt::Window | kCloseBoxOnly);
 }

@@ -2,9 +2,6 @@
 // The application object: title, window creation, message loop, the error display,
 // the plain message box, the beep, and the guard every event handler runs through.
 #include <QApplication>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <exception>
@@ -85,24 +82,6 @@ extern TApplication* Application;
 // The text the error display shows: "." is appended unless the message is empty or its last
 // character is an ASCII character up to "." itself.
 QString ErrorDisplayText(const QString& message);
-
-// Window placement: the primary screen's rectangle; the top-left corner that centres a window of
-// a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
-// window that is about to be shown there, its frame included (the frame the window manager
-// announces, where it does so before the window is shown).
-QRect ScreenRect();
-QPoint CentredPosition(const QSize& outer, const QRect& over);
-void MoveCentred(QWidget* window, const QRect& over);
-// Makes a modal window belong to the main window while that is shown, so that the desktop keeps
-// it above the main window and places it there; before the main window is shown it belongs to
-// the program as a whole.
-void OwnByMainWindow(QWidget* window);
-// A dialog frame: caption, system menu and close box; no minimise, maximise or help box.
-void SetDialogFrame(QWidget* window);
-// The same frame on a window that stays independent of the main window: either can be in front.
-void SetModelessDialogFrame(QWidget* window);
-// Makes Alt+F4 close the window also where no window manager turns it into a close request.
-void CloseOnAltF4(QWidget* window);
 
 // Shorthands for the program's own messages.
 void ShowMessage(const QString& text);

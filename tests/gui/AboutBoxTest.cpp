@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "ModalHelpers.h"
 #include "Panel.h"
+#include "Placement.h"
 
 #include <QAccessible>
 #include <QFrame>

@@ -3,6 +3,7 @@
 #include "BoxRecorder.h"
 #include "Exceptions.h"
 #include "ModalHelpers.h"
+#include "Placement.h"
 
 #include <QLabel>
 #include <QMessageBox>

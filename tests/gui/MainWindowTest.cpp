@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "MainWindowFixture.h"
+#include "Placement.h"
 #include "Unit1.h"
 #include "YMD.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// Where the program's windows appear and what frame they get. The main window is passed in
+// wherever a window's place or owner depends on it.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Window placement: the primary screen's rectangle; the top-left corner that centres a window of
+// a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
+// window that is about to be shown there, its frame included (the frame the window manager
+// announces, where it does so before the window is shown; else the main window's frame, the
+// best guess at what a window of the same program gets).
+QRect ScreenRect();
+QPoint CentredPosition(const QSize& outer, const QRect& over);
+void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow);
+// Makes a modal window belong to the main window while that is shown, so that the desktop keeps
+// it above the main window and places it there; before the main window is shown it belongs to
+// the program as a whole.
+void OwnByMainWindow(QWidget* window, const QWidget* mainWindow);
+// A dialog frame: caption, system menu and close box; no minimise, maximise or help box.
+void SetDialogFrame(QWidget* window);
+// The same frame on a window that stays independent of the main window: either can be in front.
+void SetModelessDialogFrame(QWidget* window);
+// Makes Alt+F4 close the window also where no window manager turns it into a close request.
+void CloseOnAltF4(QWidget* window);
