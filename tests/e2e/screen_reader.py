@@ -13,7 +13,6 @@ of that name tells the value.
 Runs under /usr/bin/python3, the interpreter python3-pyatspi is installed for.
 """
 
-import os
 import subprocess
 import sys
 import time
@@ -21,7 +20,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = float(os.environ.get("E2E_TIMEOUT", "60"))
+from atspi import TIMEOUT, applications
 
 # Objects a reader announces on their own: each needs a name. Containers (the window's client
 # area, the menu bar, a popup menu) and separators are passed through without one.
@@ -106,10 +105,7 @@ def find_window(role, name_test):
     while time.monotonic() < deadline:
         seen = []
         try:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for app in desktop:
-                if app is None or app.name != "Quib":
-                    continue
+            for app in applications():
                 for i in range(app.childCount):
                     window = app.getChildAtIndex(i)
                     if window is None:
