@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -162,17 +164,58 @@ TEST(TYMD, SetDateStoresWithoutTestingAndOnlyAsDateTimeChecks) {
     EXPECT_EQ(record.AsDateTime(), 16664);
 }
 
-TEST(TYMD, CopyingASlotCopiesTheFieldsOnly) {
-    PickedDate.SetDate(2010, 6, 7);
-    BirthDate = PickedDate;
-    PickedDate.SetDate(1999, 1, 2);
-    uint16_t y = 0, m = 0, d = 0;
-    BirthDate.GetDate(y, m, d);
-    EXPECT_EQ(y, 2010);
-    EXPECT_EQ(m, 6);
-    EXPECT_EQ(d, 7);
-    PickedDate.GetDate(y, m, d);
-    EXPECT_EQ(y, 1999);
+// The program's four date slots, each put back as it was after the test.
+class DateSlots : public ::testing::Test {
+protected:
+    struct Slot {
+        const char* Name;
+        TYMD* Record;
+    };
+    const Slot Slots[4] = {{"BirthDate", &BirthDate},
+                           {"TargetDate", &TargetDate},
+                           {"SavedBirthDate", &SavedBirthDate},
+                           {"PickedDate", &PickedDate}};
+    void SetUp() override {
+        for (std::size_t i = 0; i < std::size(Slots); ++i)
+            Before[i] = *Slots[i].Record;
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(Slots); ++i)
+            *Slots[i].Record = Before[i];
+    }
+    // A different date in every slot: 2000-01-10, 2001-02-11, ...
+    static TYMD Distinct(std::size_t i) {
+        return {static_cast<uint16_t>(2000 + i), static_cast<uint16_t>(1 + i),
+                static_cast<uint16_t>(10 + i)};
+    }
+
+private:
+    TYMD Before[4];
+};
+
+// The commands copy one slot into another (the picked date into the birth date, the saved
+// birth date back into it); the copy must keep its fields when the source changes afterwards,
+// and no other slot may change with them.
+TEST_F(DateSlots, CopyingOneIntoAnotherCopiesTheFieldsAndLeavesTheSlotsSeparate) {
+    for (std::size_t from = 0; from < std::size(Slots); ++from) {
+        for (std::size_t to = 0; to < std::size(Slots); ++to) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(std::string(Slots[from].Name) + " into " + Slots[to].Name);
+            for (std::size_t i = 0; i < std::size(Slots); ++i)
+                Slots[i].Record->SetDate(Distinct(i).Year, Distinct(i).Month, Distinct(i).Day);
+
+            *Slots[to].Record = *Slots[from].Record;
+            Slots[from].Record->SetDate(1999, 1, 2);
+
+            for (std::size_t i = 0; i < std::size(Slots); ++i) {
+                uint16_t y = 0, m = 0, d = 0;
+                Slots[i].Record->GetDate(y, m, d);
+                const TYMD want = i == from ? TYMD{1999, 1, 2} : Distinct(i == to ? from : i);
+                EXPECT_EQ((TYMD{y, m, d}), want) << Slots[i].Name;
+            }
+        }
+    }
 }
 
 class ClockTest : public ::testing::Test {

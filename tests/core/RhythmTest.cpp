@@ -50,8 +50,12 @@ TEST(Rhythm, StatusTableOfDayCounts) {
             const Cell& cell = row.Cycle[c];
             SCOPED_TRACE("day " + std::to_string(row.DayCount) + ", period " +
                          std::to_string(cycle.Period));
-            EXPECT_EQ(row.DayCount % cycle.Period, cell.Remainder);
             EXPECT_EQ(CycleStatus(row.DayCount, cycle), cell.Word);
+            // The day counts only through its remainder, which keeps the day's sign: the
+            // remainder itself is the same day of the cycle.
+            EXPECT_EQ(CycleStatus(cell.Remainder, cycle), cell.Word);
+            EXPECT_EQ(CyclePhase(cell.Remainder, cycle.Period),
+                      CyclePhase(row.DayCount, cycle.Period));
             if (!std::isnan(cell.Phase)) {
                 EXPECT_NEAR(CyclePhase(row.DayCount, cycle.Period), cell.Phase, 0.00005);
             }

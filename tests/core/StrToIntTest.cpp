@@ -49,21 +49,9 @@ TEST(StrToInt, AcceptsOnlyADecimalInteger) {
                 StrToInt(c.Text);
                 ADD_FAILURE() << "no error raised";
             } catch (const EConvertError& e) {
+                // The message quotes the rejected text as given, an empty one as ''.
                 EXPECT_EQ(std::string(e.what()), "'" + c.Text + "' は整数ではありません");
             }
         }
     }
-}
-
-TEST(StrToInt, ErrorTextQuotesTheOffendingText) {
-    const auto messageOf = [](const std::string& text) -> std::string {
-        try {
-            StrToInt(text);
-        } catch (const Exception& e) {
-            return e.what();
-        }
-        return "";
-    };
-    EXPECT_EQ(messageOf("abc"), "'abc' は整数ではありません");
-    EXPECT_EQ(messageOf(""), "'' は整数ではありません");
 }

@@ -7,7 +7,9 @@
 #include "Placement.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include <QWindow>
 
 #include <gmock/gmock.h>
+
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,42 @@ TEST_F(AboutBoxTest, ShownTwiceStaysOneUnmovedBoxAndLeavesOtherWindowsUsable) {
     box.ShowModeless();
     EXPECT_EQ(AboutBoxesOnScreen(), 1);
     EXPECT_EQ(box.pos(), first + QPoint(7, 5));
+}
+
+// Records what reaches a window that would bring it forward: a change of its place in the
+// stacking order or its activation.
+class BroughtForwardWatch : public QObject {
+public:
+    explicit BroughtForwardWatch(QWidget* window) { window->installEventFilter(this); }
+    std::vector<QEvent::Type> Seen;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange || event->type() == QEvent::WindowActivate)
+            Seen.push_back(event->type());
+        return false;
+    }
+};
+
+TEST_F(AboutBoxTest, ShownAgainWhileVisibleIsNeitherMovedNorRaisedNorActivated) {
+    ShowAndWait();
+    const QRect frame = box.frameGeometry();
+    // The user has gone on working in another window of the program.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    const BroughtForwardWatch watch(&box);
+    box.ShowModeless();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(watch.Seen.empty()) << "the box was raised or activated";
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+    EXPECT_EQ(QGuiApplication::focusWindow(), other.windowHandle());
+    EXPECT_EQ(box.frameGeometry(), frame);
+    EXPECT_EQ(AboutBoxesOnScreen(), 1);
 }
 
 TEST_F(AboutBoxTest, OkEnterCloseBoxAndAltF4HideItAndItReturnsWhereItWas) {

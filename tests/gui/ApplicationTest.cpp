@@ -17,6 +17,7 @@
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -61,14 +62,15 @@ TEST(Guard, ErrorsLeavingAHandlerReachTheErrorDisplayAndTheProgramCarriesOn) {
     };
     for (const Case& c : cases) {
         BoxRecorder boxes;
-        int after = 0;
         Guard(c.handler);
-        ++after;
+        // The program carries on: the next handler runs as usual and shows nothing.
+        int after = 0;
+        Guard([&after] { ++after; });
+        EXPECT_EQ(after, 1);
         ASSERT_EQ(boxes.Boxes.size(), 1u) << c.text.toStdString();
         EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
         EXPECT_EQ(boxes.Boxes[0].caption, QStringLiteral("Quib"));
         EXPECT_EQ(boxes.Boxes[0].text, c.text);
-        EXPECT_EQ(after, 1);
     }
 }
 
@@ -84,17 +86,6 @@ TEST(Guard, GuardedSlotKeepsTheErrorOutOfQtAndKeepsWhatTheHandlerChanged) {
     EXPECT_EQ(changed, 1);
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].text, QStringLiteral("'x' は整数ではありません."));
-}
-
-TEST(Shortcuts, MessageAndBeepAreCapturedWithTheTitle) {
-    BoxRecorder boxes;
-    ShowMessage(std::string("誕生日ファイルがありません"));
-    MessageBeep();
-    ASSERT_EQ(boxes.Boxes.size(), 2u);
-    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Plain);
-    EXPECT_EQ(boxes.Boxes[0].caption, QStringLiteral("Quib"));
-    EXPECT_EQ(boxes.Boxes[0].text, QStringLiteral("誕生日ファイルがありません"));
-    EXPECT_EQ(boxes.Boxes[1].kind, ShownBox::Kind::Beep);
 }
 
 // What the real plain box looked like while it was open.
@@ -128,6 +119,26 @@ SeenPlainBox Inspect(QWidget* box) {
     seen.position = box->pos();
     seen.outer = box->frameGeometry().size();
     return seen;
+}
+
+// The program's own messages come as UTF-8 text; the shorthand shows them in the real plain box
+// with the application's title. A beep shows no box.
+TEST(Shortcuts, MessageShowsItsTextInThePlainBoxAndBeepIsOnlyABeep) {
+    SeenPlainBox seen;
+    AnswerNextModal([&](QWidget* box) {
+        seen = Inspect(box);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    ShowMessage(std::string("誕生日ファイルがありません"));
+    EXPECT_EQ(seen.caption, QStringLiteral("Quib"));
+    EXPECT_EQ(seen.text, QStringLiteral("誕生日ファイルがありません"));
+    EXPECT_FALSE(seen.hasIcon);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+
+    BoxRecorder boxes;
+    MessageBeep();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Beep);
 }
 
 TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {

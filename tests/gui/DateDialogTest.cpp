@@ -150,6 +150,9 @@ const StepCase kSteps[] = {
     // Birth date use on 1 January: only the year of yesterday counts.
     {"YearUpAtYesterdaysYearIgnored", Date(2024, 1, 1) - 1, 2023, 2, 15, nullptr, 27, true, +1,
      false, "2023/2/15", 27},
+    // Birth date use: the year of yesterday is the last one offered, and the day follows it there.
+    {"YearUpIntoYesterdaysYear", Date(2000, 5, 14), 1999, 2, 28, "31", 0, true, +1, true,
+     "2000/2/29", 29},
     {"YearUpAt2200Ignored", kTargetMax, 2200, 2, 15, nullptr, 27, true, +1, true, "2200/2/15", 27},
     {"DayZeroLeftAlone", kTargetMax, 2000, 1, 15, "0", 0, false, +1, false, "2000/2/0", 29},
     {"NegativeDayLeftAlone", kTargetMax, 2001, 2, 15, "-5", 0, true, -1, true, "2000/2/-5", 29},

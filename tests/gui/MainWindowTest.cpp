@@ -1,14 +1,17 @@
 // The main window: start-up, the refresh, the layout and the menu tree.
 #include "Application.h"
 #include "BirthFile.h"
+#include "Chart.h"
 #include "Clock.h"
 #include "DateFormat.h"
 #include "Exceptions.h"
 #include "Fonts.h"
+#include "Image.h"
 #include "MainWindowFixture.h"
 #include "Placement.h"
 #include "Unit1.h"
 #include "YMD.h"
+#include "chart/PixelTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +23,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -144,6 +150,61 @@ TEST_F(MainWindowTest, RefreshRedrawsTheWholeChartForTheNewTarget) {
     EXPECT_EQ(Pixel(form.Image1, 98, 0), clGreen);   // the same day, one column to the left
     EXPECT_EQ(form.Label1->text(), QStringLiteral("2000/05/16"));
     EXPECT_EQ(Pixel(form.Image2, 10, 8), clGreen); // swatches are kept
+}
+
+// The chart layer's own picture of a day count: the grid, then the curves in the table's order.
+TBitmap ChartOf(std::int32_t dayCount, const std::array<std::size_t, Cycles.size()>& order,
+                int width, int height) {
+    TBitmap bitmap(width, height);
+    TCanvas canvas(bitmap);
+    ::DrawGrid(canvas, width, height);
+    for (const std::size_t c : order)
+        ::DrawCurve(canvas, width, height, dayCount, Cycles[c].Period, Cycles[c].Colour);
+    return bitmap;
+}
+
+TEST_F(MainWindowTest, ChartIsTheChartLayersPictureOfTheDayCountPixelForPixel) {
+    WriteFile("1945 8 15 ");
+    TForm1& form = Start();
+    // Days where the curves cross each other, so that drawing them in any other order changes
+    // pixels: the worked example, the birth date itself (all three start together on the axis)
+    // and a day where all three run close together.
+    const struct {
+        TYMD Birth, Target;
+        std::int32_t DayCount;
+    } cases[] = {
+        {{1945, 8, 15}, {2000, 5, 15}, 19997},
+        {{2000, 5, 15}, {2000, 5, 15}, 0},
+        {{1999, 5, 2}, {2000, 5, 15}, 379},
+    };
+    constexpr std::array<std::size_t, Cycles.size()> kTableOrder{0, 1, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("day count " + std::to_string(c.DayCount));
+        BirthDate = c.Birth;
+        TargetDate = c.Target;
+        form.ShowRhythms();
+
+        ASSERT_TRUE(form.Image1->Picture().Exists());
+        const TBitmap& shown = *form.Image1->Picture().Image();
+        const int w = form.Image1->width();
+        const int h = form.Image1->height();
+        const TBitmap expected = ChartOf(c.DayCount, kTableOrder, w, h);
+        EXPECT_TRUE(SamePixels(shown, expected));
+        // The case can tell the order of drawing: every other order gives another picture.
+        auto order = kTableOrder;
+        while (std::next_permutation(order.begin(), order.end()))
+            EXPECT_FALSE(SamePixels(expected, ChartOf(c.DayCount, order, w, h)));
+
+        // And the window shows exactly these pixels.
+        const QImage grabbed = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(grabbed.size(), QSize(shown.Width(), shown.Height()));
+        int differing = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                if (grabbed.pixel(x, y) != ToPixel(shown.Pixel(x, y)))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(MainWindowTest, TargetOnTheBirthDateIsCautionForEveryCycle) {
