@@ -141,9 +141,10 @@ TEST(Forecast, TableOfDayCounts) {
 }
 
 TEST(Forecast, AgreesWithTheIndependentComputationOverManyPeriods) {
-    // 23 * 28 * 33 days repeat every combination; a span around the birth date covers the
-    // negative remainders too, and the 32-bit limits cover the days that do not fit n + 1.
-    for (std::int32_t n = -21252; n <= 21252; ++n)
+    // From the birth date on, 23 * 28 * 33 days hold every combination of the three cycles;
+    // before it, where only whole periods are critical, three periods of the longest cycle show
+    // each cycle's waits. The 32-bit limits cover the days that do not fit n + 1.
+    for (std::int32_t n = -3 * 33; n <= 23 * 28 * 33; ++n)
         ExpectAgreesWithIndependent(n);
     for (const std::int32_t n :
          {INT32_MIN, INT32_MIN + 1, INT32_MAX - 14, INT32_MAX - 1, INT32_MAX})

@@ -5,7 +5,8 @@
 # each read back with xclip as picture and as text; the wheel as the day-step buttons. At the end
 # the window is pixel for pixel what it was before any of this.
 # Birth date 1945-08-15, today 2000-05-15.
-# Usage: outlook.sh <quib executable> <directory for the copied picture>
+# Usage: outlook.sh <quib executable> <directory for the record: the screen with a tooltip, the
+# copied picture and text>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
 source "$(dirname "$0")/e2e-lib.sh"
@@ -76,6 +77,8 @@ point 150 200
 point 213 40
 outlook tip $'2000/05/16\n身体 要注意 +14% ↘\n感情 好調 +97% ↗\n知性 要注意 0% ↗' ||
     fail "no tooltip for the column of 2000-05-16"
+# The screen with the tooltip, for the record.
+import -window root "$OUT/tooltip.png"
 point 237 44
 outlook tip $'2000/05/17\n身体 要注意 -14% ↘\n感情 好調 +100% ↘\n知性 好調 +19% ↗' ||
     fail "the tooltip did not follow the pointer to the column of 2000-05-17"

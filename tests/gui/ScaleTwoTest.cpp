@@ -50,7 +50,7 @@ TEST_F(ScaleTwoWindow, CopiedChartIsWhatTheScreenShowsAtItsDevicePixels) {
     form.P_COPY->trigger();
     const QMimeData* entry = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(entry, nullptr);
-    const QImage copied = qvariant_cast<QImage>(entry->imageData());
+    const auto copied = qvariant_cast<QImage>(entry->imageData());
     ASSERT_EQ(copied.size(), QSize(784, 242));
 
     // The whole window as it paints itself, where the chart lies in it. (The offscreen
