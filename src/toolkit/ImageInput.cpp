@@ -94,10 +94,10 @@ void TImageInput::PopupMenu(QPoint at) {
 }
 
 void TImageInput::PopupMenuFromKeyboard() {
-    const TBitmap* bitmap = Image->Picture().Image();
-    const QSize picture = bitmap ? QSize(bitmap->Width(), bitmap->Height()) : Image->size();
     if (ContextMenu->isVisible())
         return;
+    const TBitmap* bitmap = Image->Picture().Image();
+    const QSize picture = bitmap ? QSize(bitmap->Width(), bitmap->Height()) : Image->size();
     PopupMenu(QPoint(picture.width() / 2, picture.height() / 2));
     // Opened from the keyboard, the menu starts on its first item, so Enter chooses it.
     if (ContextMenu->isVisible())
