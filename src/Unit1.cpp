@@ -54,6 +54,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label1->adjustSize();
     Label5->adjustSize();
     ConnectHandlers();
+    BindOutlook();
     // Enter clicks the focused button, as Space does.
     for (QPushButton* button : {btnReset, btnLeft, btnRight})
         button->setAutoDefault(true);
@@ -146,6 +147,7 @@ void TForm1::ShowRhythms() {
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
     // What a screen reader says of the chart: the day and the three status words.
     Image1->setAccessibleDescription(description);
+    ShowOutlook();
 
     Image1->update();
 }

@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 
+class QAction;
 class QLabel;
 class QShowEvent;
 class TImage;
+class TImageInput;
 
 // The controls that show one cycle of the table: its legend swatch, its name and its status word.
 struct TCycleRow {
@@ -58,6 +60,16 @@ public:
 
     int ClientWidth() const;
 
+    // Around the chart: its tooltips and context menu, the wheel, and the copy command (Ctrl+C
+    // and the menu's only item). Unit1Outlook.cpp.
+    TImageInput* Image1Input = nullptr;
+    QAction* P_COPY = nullptr;
+    void P_COPYClick(QObject* Sender);
+    // Each notch up is "<", each notch down ">".
+    void Image1WheelNotches(int notches);
+    // What the copy puts on the clipboard beside the picture; written by each refresh.
+    const QString& CopyText() const { return OutlookText; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -67,10 +79,14 @@ private:
     void ConnectHandlers();
     // Moves the target date by whole days; the reset pair is on unless it lands on today.
     void StepTargetDate(TDateTime step);
+    void BindOutlook();
+    // The tooltips, descriptions and copy text of the day count the refresh has just shown.
+    void ShowOutlook();
 
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
+    QString OutlookText;
     bool Placed = false;
 };
 

@@ -21,10 +21,14 @@ double CyclePhase(std::int32_t n, std::int32_t period) {
     return std::sin(x);
 }
 
-std::string_view CycleStatus(std::int32_t n, const TCycle& cycle) {
+bool IsCriticalDay(std::int32_t n, const TCycle& cycle) {
     const std::int32_t r = n % cycle.Period;
     const auto critical = cycle.CriticalRemainders();
-    if (std::find(critical.begin(), critical.end(), r) != critical.end())
+    return std::find(critical.begin(), critical.end(), r) != critical.end();
+}
+
+std::string_view CycleStatus(std::int32_t n, const TCycle& cycle) {
+    if (IsCriticalDay(n, cycle))
         return kStatusCaution;
     return CyclePhase(n, cycle.Period) > 0.0 ? kStatusGood : kStatusPoor;
 }

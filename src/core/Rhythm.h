@@ -49,4 +49,6 @@ std::int32_t DayCount(const TYMD& birth, const TYMD& target);
 std::int32_t DayCount();
 // Sine of the day's position in the cycle; the remainder keeps the sign of n.
 double CyclePhase(std::int32_t n, std::int32_t period);
+// Whether day n's truncating remainder is one of the cycle's critical remainders.
+bool IsCriticalDay(std::int32_t n, const TCycle& cycle);
 std::string_view CycleStatus(std::int32_t n, const TCycle& cycle);

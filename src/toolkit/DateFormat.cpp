@@ -72,12 +72,15 @@ const QString& ShortDateFormat() {
 }
 
 QString DateToStr(TDateTime value) {
+    return FormatDate(ShortDateFormat(), value);
+}
+
+QString FormatDate(const QString& format, TDateTime value) {
     std::uint16_t year = 0;
     std::uint16_t month = 0;
     std::uint16_t day = 0;
     DecodeDate(value, year, month, day);
 
-    const QString& format = ShortDateFormat();
     QString text;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];

@@ -26,3 +26,5 @@ const QString& ShortDateFormat();
 // least four digits, "yy" its last two, "mm"/"dd" the month/day in two digits and "m"/"d" without
 // a leading zero; "/" is the date separator and every other character stands for itself.
 QString DateToStr(TDateTime value);
+// The same with a format of its own, such as "mm/dd".
+QString FormatDate(const QString& format, TDateTime value);

@@ -1,0 +1,25 @@
+#pragma once
+// The texts that tell more than the main window's labels do, for day counts from the birth date:
+// a day's values (the chart's tooltips), a cycle's outlook from the target date (the status words'
+// tooltips), the days to watch (the date label's tooltip) and the summary that goes with a copy.
+#include "DateUtils.h"
+#include "Rhythm.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// How many days after the target date the days to watch cover.
+inline constexpr int kDaysToWatch = 14;
+
+// The cycle on day n: name, status word, signed percent, trend. "身体 要注意 +14% ↘"
+QString CycleValue(const TCycle& cycle, std::int32_t n);
+// The day's date in the short date format, then one line of CycleValue per cycle.
+QString DayValues(TDateTime date, std::int32_t n);
+// CycleValue followed by the cycle's next critical day after the target date, in the short date
+// format, and the days until it. "身体 好調 +40% ↘ 次の要注意日 2000/05/16（1日後）"
+QString CycleOutlook(const TCycle& cycle, std::int32_t n, TDateTime target);
+// The days after the target date on which any cycle is critical, with the cycles' names.
+QString DaysToWatchText(std::int32_t n, TDateTime target);
+// Target date, birth date and each cycle's outlook, one to a line.
+QString OutlookSummary(TDateTime birth, TDateTime target, std::int32_t n);
