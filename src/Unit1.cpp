@@ -7,6 +7,7 @@
 #include "DateFormat.h"
 #include "Fonts.h"
 #include "Placement.h"
+#include "ScreenReader.h"
 #include "Unit3.h"
 #include "YMD.h"
 
@@ -60,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Screen readers announce each swatch as its cycle's name.
     for (const TCycleRow& row : CycleRows)
         row.Swatch->setAccessibleName(ToQString(row.Cycle->Name));
+    Announcer = new TAnnouncer(this);
 
     Guard([this] { FormCreate(this); });
 }
@@ -144,8 +146,10 @@ void TForm1::ShowRhythms() {
     }
     for (const TCycleRow& row : CycleRows)
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-    // What a screen reader says of the chart: the day and the three status words.
+    // What a screen reader says of the chart: the day and the three status words, which it also
+    // speaks after every refresh without the focus moving.
     Image1->setAccessibleDescription(description);
+    Announcer->Announce(description);
 
     Image1->update();
 }

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QShowEvent;
+class TAnnouncer;
 class TImage;
 
 // The controls that show one cycle of the table: its legend swatch, its name and its status word.
@@ -71,6 +72,8 @@ private:
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
+    // Speaks each refresh's day and status words to screen readers.
+    TAnnouncer* Announcer = nullptr;
     bool Placed = false;
 };
 
