@@ -74,6 +74,7 @@ void TAnnouncer::Speak() {
     // Screen readers speak a notification when it is shown; the object itself stays hidden.
     QAccessibleEvent event(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+    emit Spoken(Said);
 }
 
 void ExposeAsAlert(QWidget* window) {

@@ -18,6 +18,10 @@ public:
     // A text is waiting for the window to become active.
     bool Pending() const { return Waiting; }
 
+signals:
+    // The text has just been handed to screen readers.
+    void Spoken(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

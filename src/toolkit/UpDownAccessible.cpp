@@ -309,10 +309,14 @@ QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* objec
 void FollowUpDownBinding(QLineEdit* box, TUpDown* updown) {
     static const bool installed = [] {
         QAccessible::installFactory(SpinButtonFactory);
-        NextUpdateHandler = QAccessible::installUpdateHandler(QuietSelectionUpdate);
         return true;
     }();
     (void)installed;
+    // In front of whatever handler was installed since (tests install their own).
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(QuietSelectionUpdate);
+    if (before != QuietSelectionUpdate)
+        NextUpdateHandler = before;
     if (!box)
         return;
     TUpDownLink* link = LinkOf(box);

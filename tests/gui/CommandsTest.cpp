@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "ModalHelpers.h"
 #include "Rhythm.h"
+#include "ScreenReader.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "UpDown.h"
@@ -762,12 +763,21 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
         EXPECT_EQ(relations[0].first->object(), name) << word->objectName().toStdString();
     }
 
-    // The chart's description follows each refresh: the day and the three status words.
+    // The chart's description follows each refresh: the day and the three status words, which
+    // are also spoken after each refresh.
+    const TAnnouncer* announcer = Form->findChild<TAnnouncer*>();
+    ASSERT_NE(announcer, nullptr);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "2000/05/15 身体 好調 感情 好調 知性 不調");
+    EXPECT_EQ(announcer->Text(), "2000/05/15 身体 好調 感情 好調 知性 不調");
     SetTarget(1945, 8, 15);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+    EXPECT_EQ(announcer->Text(), "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+
+    // The About box is read with its name and version as it opens.
+    EXPECT_EQ(AccessibleText(AboutBox, QAccessible::Description),
+              "Product Name:Quib Version:2.00a");
 }
 
 } // namespace
