@@ -129,7 +129,8 @@ void TForm1::ShowRhythms() {
     std::uint16_t month = 0;
     std::uint16_t day = 0;
     BirthDate.GetDate(year, month, day);
-    setWindowTitle(QStringLiteral("Quib - 誕生日%1年%2月%3日").arg(year).arg(month).arg(day));
+    const QString birth = QStringLiteral("誕生日%1年%2月%3日").arg(year).arg(month).arg(day);
+    setWindowTitle(QStringLiteral("Quib - ") + birth);
 
     Label1->setText(DateToStr(TargetDate.AsDateTime()));
     Label1->adjustSize();
@@ -149,7 +150,13 @@ void TForm1::ShowRhythms() {
     // What a screen reader says of the chart: the day and the three status words, which it also
     // speaks after every refresh without the focus moving.
     Image1->setAccessibleDescription(description);
-    Announcer->Announce(description);
+    // A birth date other than the last one told is told first: screen readers do not read a
+    // changed caption again. The first is heard as the window's title.
+    if (AnnouncedBirth.isNull())
+        AnnouncedBirth = birth;
+    Announcer->Announce(birth == AnnouncedBirth ? description
+                                                : birth + QLatin1Char(' ') + description);
+    AnnouncedBirth = birth;
 
     Image1->update();
 }

@@ -74,6 +74,7 @@ private:
     std::int32_t RefreshDayCount = 0;
     // Speaks each refresh's day and status words to screen readers.
     TAnnouncer* Announcer = nullptr;
+    QString AnnouncedBirth;
     bool Placed = false;
 };
 

@@ -212,6 +212,7 @@ protected:
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 TEST_F(CommandsTest, EnabledStatesFollowEachUserAction) {
     struct Row {
@@ -774,6 +775,12 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
     EXPECT_EQ(announcer->Text(), "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+    // A new birth date is told with the day, once.
+    BirthDate.SetDate(1950, 1, 2);
+    SetTarget(2000, 5, 15);
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("誕生日1950年1月2日 2000/05/15 "));
+    SetTarget(2000, 5, 16);
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("2000/05/16 "));
 
     // The About box is read with its name and version as it opens.
     EXPECT_EQ(AccessibleText(AboutBox, QAccessible::Description),
