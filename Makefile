@@ -14,6 +14,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	at-spi2-core python3-pyatspi appstream clang-format-14 \
 	googletest g++-mingw-w64-x86-64-posix wine64
 PACKAGES += xclip
+PACKAGES += orca speech-dispatcher
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)

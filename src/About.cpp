@@ -54,6 +54,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     ProgramIcon->SetIcon(QuibIconPixmap());
     FitToText(ProductName);
     FitToText(Version);
+    // Screen readers read a dialog's description as it opens; the labels alone they pass over.
+    setAccessibleDescription(ProductName->text() + QLatin1Char(' ') + Version->text());
 
     connect(OKButton, &QPushButton::clicked, this, Guarded([this] { OKButtonClick(OKButton); }));
     OKButton->setFocus();

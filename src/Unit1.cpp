@@ -7,6 +7,7 @@
 #include "DateFormat.h"
 #include "Fonts.h"
 #include "Placement.h"
+#include "ScreenReader.h"
 #include "Unit3.h"
 #include "YMD.h"
 
@@ -61,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Screen readers announce each swatch as its cycle's name.
     for (const TCycleRow& row : CycleRows)
         row.Swatch->setAccessibleName(ToQString(row.Cycle->Name));
+    Announcer = new TAnnouncer(this);
 
     Guard([this] { FormCreate(this); });
 }
@@ -128,7 +130,8 @@ void TForm1::ShowRhythms() {
     std::uint16_t month = 0;
     std::uint16_t day = 0;
     BirthDate.GetDate(year, month, day);
-    setWindowTitle(QStringLiteral("Quib - 誕生日%1年%2月%3日").arg(year).arg(month).arg(day));
+    const QString birth = QStringLiteral("誕生日%1年%2月%3日").arg(year).arg(month).arg(day);
+    setWindowTitle(QStringLiteral("Quib - ") + birth);
 
     Label1->setText(DateToStr(TargetDate.AsDateTime()));
     Label1->adjustSize();
@@ -145,9 +148,17 @@ void TForm1::ShowRhythms() {
     }
     for (const TCycleRow& row : CycleRows)
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-    // What a screen reader says of the chart: the day and the three status words.
+    // What a screen reader says of the chart: the day and the three status words, which it also
+    // speaks after every refresh without the focus moving.
     Image1->setAccessibleDescription(description);
     ShowOutlook();
+    // A birth date other than the last one told is told first: screen readers do not read a
+    // changed caption again. The first is heard as the window's title.
+    if (AnnouncedBirth.isNull())
+        AnnouncedBirth = birth;
+    Announcer->Announce(birth == AnnouncedBirth ? description
+                                                : birth + QLatin1Char(' ') + description);
+    AnnouncedBirth = birth;
 
     Image1->update();
 }

@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QShowEvent;
+class TAnnouncer;
 class TImage;
 class TImageInput;
 
@@ -87,6 +88,9 @@ private:
     std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
     QString OutlookText;
+    // Speaks each refresh's day and status words to screen readers.
+    TAnnouncer* Announcer = nullptr;
+    QString AnnouncedBirth;
     bool Placed = false;
 };
 

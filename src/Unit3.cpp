@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Placement.h"
+#include "ScreenReader.h"
 #include "StrUtils.h"
 #include "YMD.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 TfrmYMDChange* frmYMDChange = nullptr;
 
@@ -38,6 +40,10 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     updM->OnChangingEx = [this](QObject* sender, bool& allow, qint16 value, UpDownDirection dir) {
         updMChangingEx(sender, allow, value, dir);
     };
+    Announcer = new TAnnouncer(this);
+    for (QLineEdit* box : {edtY, edtM, edtD})
+        connect(box, &QLineEdit::textChanged, this, [this] { DescribeFields(); });
+    DescribeFields();
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKlClick(btnOK); }));
     connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(btnCancel); }));
 
@@ -100,7 +106,17 @@ void TfrmYMDChange::LimitDay(int year, int month) {
         updD->SetPosition(limit);
         // Also when the spinner already held the limit and only the typed text was larger.
         edtD->setText(QString::number(limit));
+        // The focus is on the year or the month: without this the user would not learn of it.
+        if (isVisible())
+            Announcer->Announce(edtD->accessibleName() + QLatin1Char(' ') + edtD->text());
     }
+}
+
+void TfrmYMDChange::DescribeFields() {
+    QStringList fields;
+    for (const QLineEdit* box : {edtY, edtM, edtD})
+        fields << box->accessibleName() << box->text();
+    setAccessibleDescription(fields.join(QLatin1Char(' ')));
 }
 
 void TfrmYMDChange::btnOKlClick(QObject* /*Sender*/) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TAnnouncer;
+
 class TfrmYMDChange : public QDialog, public Ui_TfrmYMDChange {
     Q_OBJECT
 public:
@@ -34,6 +36,11 @@ protected:
 private:
     // Keeps the day within the month's length when the year or the month is about to change.
     void LimitDay(int year, int month);
+    // What screen readers say of the dialog as it opens: each box's name and value.
+    void DescribeFields();
+
+    // Speaks a day the dialog has changed by itself to screen readers.
+    TAnnouncer* Announcer = nullptr;
 
     bool Placed = false;
 };

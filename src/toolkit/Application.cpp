@@ -3,6 +3,7 @@
 #include "Display.h"
 #include "Exceptions.h"
 #include "Placement.h"
+#include "ScreenReader.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -65,6 +66,7 @@ public:
         setWindowTitle(caption);
         SetDialogFrame(this);
         setWindowModality(Qt::ApplicationModal);
+        ExposeAsAlert(this);
 
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("Message"));

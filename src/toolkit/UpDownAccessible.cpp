@@ -15,6 +15,40 @@
 
 namespace {
 
+class TUpDownLink;
+
+// The field's name as a label of the box, for screen readers that show a label but not a name
+// (braille). There is no label on screen: the box's own accessible name is the text.
+class TFieldCaptionAccessible : public QAccessibleObject {
+public:
+    explicit TFieldCaptionAccessible(QObject* link) : QAccessibleObject(link) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Box());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Name ? Box()->accessibleName() : QString();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        if (!(match & QAccessible::Labelled))
+            return {};
+        return {{QAccessible::queryAccessibleInterface(Box()), QAccessible::Labelled}};
+    }
+
+private:
+    QWidget* Box() const { return static_cast<QWidget*>(object()->parent()); }
+};
+
 // The box's link to its spinner, a child of the box: it lives as long as the box, forgets a
 // spinner that is destroyed, and tells screen readers the new value whenever the box's text
 // changes, whether a step, code or the user's typing changed it.
@@ -30,6 +64,15 @@ public:
             QAccessibleValueChangeEvent event(box, static_cast<int>(UpDown->PeekPosition()));
             QAccessible::updateAccessibility(&event);
         });
+    }
+
+    // The accessible object of the box's caption, made on first use; Qt deletes it with the link.
+    QAccessibleInterface* Caption() {
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+            return made;
+        auto* caption = new TFieldCaptionAccessible(this);
+        QAccessible::registerAccessibleInterface(caption);
+        return caption;
     }
 
     QPointer<TUpDown> UpDown;
@@ -52,6 +95,16 @@ class TSpinButtonAccessible : public QAccessibleWidget,
                               public QAccessibleEditableTextInterface {
 public:
     explicit TSpinButtonAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    // Labelled by the field's caption, besides whatever labels the box otherwise.
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto relations = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label)
+            if (TUpDownLink* link = LinkOf(Box()))
+                relations.append({link->Caption(), QAccessible::Label});
+        return relations;
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         switch (type) {
@@ -225,6 +278,25 @@ private:
     QLineEdit* Box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// A stock spin box tells screen readers nothing of its text's selection, so they do not speak
+// the selection that comes and goes as the focus enters and leaves the box. A bound box keeps
+// the same silence; its selection can still be read.
+QAccessible::UpdateHandler NextUpdateHandler = nullptr;
+
+void QuietSelectionUpdate(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextSelectionChanged &&
+        BoundUpDown(qobject_cast<QLineEdit*>(event->object())))
+        return;
+    if (NextUpdateHandler) {
+        NextUpdateHandler(event);
+        return;
+    }
+    // Qt's own delivery runs when no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(QuietSelectionUpdate);
+}
+
 QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QLineEdit"))
         return nullptr;
@@ -240,6 +312,11 @@ void FollowUpDownBinding(QLineEdit* box, TUpDown* updown) {
         return true;
     }();
     (void)installed;
+    // In front of whatever handler was installed since (tests install their own).
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(QuietSelectionUpdate);
+    if (before != QuietSelectionUpdate)
+        NextUpdateHandler = before;
     if (!box)
         return;
     TUpDownLink* link = LinkOf(box);

@@ -1,11 +1,13 @@
 """Reads Quib's windows over AT-SPI as a screen reader does, checks what it reads and prints it.
 
 Usage: screen_reader.py main
+       screen_reader.py status-words
        screen_reader.py date-dialog CAPTION YEAR MONTH DAY DAY_MAX YEAR_MAX FOCUSED
        screen_reader.py about
        screen_reader.py value-change CAPTION NAME VALUE WINDOW KEY...
 
-The first three wait (up to E2E_TIMEOUT seconds) for the window to be on the accessibility bus,
+status-words prints each cycle's name and status word as the main window shows them, left to
+right. The others wait (up to E2E_TIMEOUT seconds) for the window to be on the accessibility bus,
 walk its accessible tree, print one line per object (role, name, and what else a reader
 announces) and exit 1 with the reasons when something is missing or wrong. value-change listens
 for value changes as a reader does, types the keys into the X window and waits until the object
@@ -148,6 +150,15 @@ def check_main(window, problems):
     return lines
 
 
+def status_words(window):
+    """'身体 好調 感情 好調 知性 不調': each status word after the name it is labelled by."""
+    _, objects = walk(window)
+    words = left_to_right([o for o in objects if o.getRole() == pyatspi.ROLE_LABEL
+                           and targets(o, pyatspi.RELATION_LABELLED_BY)])
+    return " ".join("%s %s" % (",".join(targets(o, pyatspi.RELATION_LABELLED_BY)), o.name)
+                    for o in words)
+
+
 def check_date_dialog(window, args, problems):
     year, month, day, day_max, year_max = (float(a) for a in args[:5])
     focused_name = args[5]
@@ -233,6 +244,9 @@ def main(argv):
     if command == "main":
         window = find_window(pyatspi.ROLE_FRAME, lambda n: n.startswith("Quib - "))
         lines = check_main(window, problems)
+    elif command == "status-words":
+        window = find_window(pyatspi.ROLE_FRAME, lambda n: n.startswith("Quib - "))
+        lines = [status_words(window)]
     elif command == "date-dialog" and len(argv) == 9:
         window = find_window(pyatspi.ROLE_DIALOG, lambda n: n == argv[2])
         lines = check_date_dialog(window, argv[3:], problems)

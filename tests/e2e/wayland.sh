@@ -65,8 +65,9 @@ wait_for "the accessibility bus did not come up" accessibility_bus_up
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client
 start_quib
 
-# No birth date file: its box comes first, the main window after OK.
-atspi wait dialog Quib || fail_showing "the box about the missing birth date file did not appear"
+# No birth date file: its box, an alert as a stock message box is, comes first, the main window
+# after OK.
+atspi wait alert Quib || fail_showing "the box about the missing birth date file did not appear"
 ! atspi showing frame "Quib - 誕生日1945年8月15日" || fail_showing "the main window came before the box"
 atspi press "push button" OK || fail_showing "the box's OK could not be pressed"
 atspi wait frame "Quib - 誕生日1945年8月15日" || fail_showing "the main window did not appear"

@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "ModalHelpers.h"
 #include "Rhythm.h"
+#include "ScreenReader.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "UpDown.h"
@@ -211,6 +212,7 @@ protected:
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 TEST_F(CommandsTest, EnabledStatesFollowEachUserAction) {
     struct Row {
@@ -762,12 +764,27 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
         EXPECT_EQ(relations[0].first->object(), name) << word->objectName().toStdString();
     }
 
-    // The chart's description follows each refresh: the day and the three status words.
+    // The chart's description follows each refresh: the day and the three status words, which
+    // are also spoken after each refresh.
+    const TAnnouncer* announcer = Form->findChild<TAnnouncer*>();
+    ASSERT_NE(announcer, nullptr);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "2000/05/15 身体 好調 感情 好調 知性 不調");
+    EXPECT_EQ(announcer->Text(), "2000/05/15 身体 好調 感情 好調 知性 不調");
     SetTarget(1945, 8, 15);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+    EXPECT_EQ(announcer->Text(), "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+    // A new birth date is told with the day, once.
+    BirthDate.SetDate(1950, 1, 2);
+    SetTarget(2000, 5, 15);
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("誕生日1950年1月2日 2000/05/15 "));
+    SetTarget(2000, 5, 16);
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("2000/05/16 "));
+
+    // The About box is read with its name and version as it opens.
+    EXPECT_EQ(AccessibleText(AboutBox, QAccessible::Description),
+              "Product Name:Quib Version:2.00a");
 }
 
 } // namespace

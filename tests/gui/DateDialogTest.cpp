@@ -3,6 +3,7 @@
 #include "BoxRecorder.h"
 #include "DateUtils.h"
 #include "ModalHelpers.h"
+#include "ScreenReader.h"
 #include "Unit3.h"
 #include "YMD.h"
 
@@ -114,6 +115,31 @@ TEST_F(DateDialog, FormHasItsControlsWhereTheyBelong) {
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(dialog.focusWidget(), next);
     }
+    dialog.hide();
+}
+
+TEST_F(DateDialog, ScreenReadersHearItsValuesAsItOpensAndADayItClampsWhileOpen) {
+    QStringList heard;
+    QObject::connect(dialog.findChild<TAnnouncer*>(), &TAnnouncer::Spoken,
+                     [&](const QString& text) { heard << text; });
+    // Setup clamps 31 to 29 before the dialog is shown: the opening values tell it.
+    dialog.Setup(kMin, kTargetMax, Date(2000, 1, 31));
+    dialog.Setup(kMin, kTargetMax, Date(2000, 2, 15));
+    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("年 2000 月 2 日 15"));
+    dialog.Setup(kMin, kTargetMax, Date(2000, 3, 31));
+    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("年 2000 月 3 日 31"));
+
+    ShowModeless();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(heard.isEmpty());
+    // The focus is on the month while the day changes: that change is spoken.
+    Step(Spin::Month, -1, Via::Key);
+    EXPECT_EQ(Shown(dialog), QStringLiteral("2000/2/29"));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("日 29")});
+    // A step that leaves the day alone says nothing.
+    Step(Spin::Month, -1, Via::Key);
+    EXPECT_EQ(heard.size(), 1);
     dialog.hide();
 }
 

@@ -282,6 +282,23 @@ TEST_F(Spinner, AValueSetByAScreenReaderGoesThroughTheChangeRequest) {
     EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Error);
 }
 
+TEST_F(Spinner, ScreenReadersFindTheFieldsNameAsTheBoxsLabel) {
+    // Braille shows a spin button's label, not its name: the name is given as a label too.
+    box->setAccessibleName(QStringLiteral("年"));
+    const auto labels = Accessible(box)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    QAccessibleInterface* caption = labels[0].first;
+    EXPECT_EQ(caption->role(), QAccessible::StaticText);
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("年"));
+    const auto labelled = caption->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled[0].first, Accessible(box));
+    // It follows the name, and stays one object however often it is asked for.
+    box->setAccessibleName(QStringLiteral("月"));
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("月"));
+    EXPECT_EQ(Accessible(box)->relations(QAccessible::Label).at(0).first, caption);
+}
+
 TEST_F(Spinner, ScreenReadersReadAndEditTheBoxsText) {
     Type(QStringLiteral("2000"));
     QAccessibleInterface* accessible = Accessible(box);
