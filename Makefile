@@ -13,6 +13,9 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	locales dbus dbus-x11 gdb xfwm4 openbox weston qt6-wayland \
 	at-spi2-core python3-pyatspi appstream clang-format-14 \
 	googletest g++-mingw-w64-x86-64-posix wine64
+# Japanese fonts other than IPA Gothic, which the GUI tests lay the windows out with; xrdb sets
+# the screen density of the end-to-end tests' X server.
+PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -74,6 +77,10 @@ run:
 bench: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
 	@./build/release/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@for ratio in 2 3; do \
+	  QT_SCALE_FACTOR=$$ratio ./build/release/bench/quib_bench --benchmark_filter='^BM_MainWindowRefresh/' \
+	    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
+	done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_birthfile

@@ -65,12 +65,15 @@ private:
     void BindCycleRows();
     void ApplyFontsAndColours();
     void ConnectHandlers();
+    void FollowDevicePixelRatio();
     // Moves the target date by whole days; the reset pair is on unless it lands on today.
     void StepTargetDate(TDateTime step);
 
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
+    // The date label's top, for the window font's text height.
+    int DateLabelTop = 0;
     bool Placed = false;
 };
 
