@@ -25,7 +25,7 @@ chart_painted() {
     screenshot "$win"
     [ "$SHOT_W" -eq "$W" ] || return 1
     local top=$((SHOT_H - 550))
-    [ "$top" -ge 0 ] && [ "$(pixel 1 $((top + 1)))" = "0 0 0" ] &&
+    [ "$top" -ge 0 ] && [ "$(pixel 5 $((top + 1)))" = "0 0 0" ] &&
         [ "$(pixel $((W / 2)) $((top + 1)))" = "255 255 255" ]
 }
 deadline=$((SECONDS + E2E_TIMEOUT))
