@@ -15,6 +15,9 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	googletest g++-mingw-w64-x86-64-posix wine64
 PACKAGES += xclip
 PACKAGES += orca speech-dispatcher
+# Japanese fonts other than IPA Gothic, which the GUI tests lay the windows out with; xrdb sets
+# the screen density of the end-to-end tests' X server.
+PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -76,6 +79,10 @@ run:
 bench: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
 	@./build/release/bench/quib_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@for ratio in 2 3; do \
+	  QT_SCALE_FACTOR=$$ratio ./build/release/bench/quib_bench --benchmark_filter='^BM_MainWindowRefresh/' \
+	    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
+	done
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_birthfile

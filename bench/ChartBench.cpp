@@ -10,18 +10,21 @@ namespace {
 constexpr int kW = 392, kH = 121;
 constexpr std::int32_t kDayCount = 19997; // 1945-08-15 to 2000-05-15
 
+// arg: the device pixel ratio; the chart has that many device pixels to each logical one.
 void BM_ChartRefresh(benchmark::State& state) {
+    const int W = kW * static_cast<int>(state.range(0));
+    const int H = kH * static_cast<int>(state.range(0));
     TPicture picture;
-    TCanvas& canvas = picture.Canvas(kW, kH);
+    TCanvas& canvas = picture.Canvas(W, H);
     for (auto _ : state) {
-        DrawGrid(canvas, kW, kH);
+        DrawGrid(canvas, W, H);
         for (const TCycle& c : Cycles)
-            DrawCurve(canvas, kW, kH, kDayCount, c.Period, c.Colour);
+            DrawCurve(canvas, W, H, kDayCount, c.Period, c.Colour);
         benchmark::DoNotOptimize(canvas.Bitmap().Data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ChartRefresh);
+BENCHMARK(BM_ChartRefresh)->ArgName("ratio")->Arg(1)->Arg(2)->Arg(3);
 
 void BM_FillBlack(benchmark::State& state) {
     TPicture picture;

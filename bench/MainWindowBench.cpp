@@ -63,6 +63,9 @@ std::unique_ptr<TForm1> MakeForm() {
 // arg 0: the refresh alone; arg 1: the refresh and a synchronous repaint of the window.
 void BM_MainWindowRefresh(benchmark::State& state) {
     const auto form = MakeForm();
+    // make bench runs this again at device pixel ratios 2 and 3 (QT_SCALE_FACTOR).
+    state.SetLabel("device pixel ratio " +
+                   QString::number(form->devicePixelRatioF()).toStdString());
     const bool paint = state.range(0) != 0;
     const std::array<std::uint16_t, 2> days{15, 16};
     std::size_t n = 0;

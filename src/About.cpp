@@ -47,7 +47,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     setFont(MsPGothicFont());
     SetModelessDialogFrame(this);
-    setFixedSize(298, 213);
+    const int textHeight = TextHeight(font());
+    ScaleControlsToFont(this, textHeight);
+    setFixedSize(ScaledToFont(298, textHeight), ScaledToFont(213, textHeight));
     CloseOnAltF4(this);
 
     // Shown at its own size in the top-left corner of the slightly larger image box.

@@ -2,6 +2,7 @@
 #include "About.h"
 #include "Application.h"
 #include "Display.h"
+#include "Fonts.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -28,6 +30,9 @@ int main(int, char** argv) {
     TApplication app(qtArgc, qtArgv);
     try {
         app.SetTitle(QStringLiteral("Quib"));
+        // Without a Japanese font every text is boxes, this line's advice included.
+        if (const QString advice = MissingJapaneseFontAdvice(); !advice.isEmpty())
+            std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
         // The Wayland app id: docks find the desktop entry, with its name and icon, by it.
         QGuiApplication::setDesktopFileName(QStringLiteral("quib"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));

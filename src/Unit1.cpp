@@ -48,14 +48,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BindCycleRows();
     ApplyFontsAndColours();
 
-    // A fixed border: the client area keeps its designed size under the menu bar.
-    ClientArea->setFixedSize(kClientWidth, kClientHeight);
+    // A font whose lines are taller or shorter than the design's moves and sizes everything
+    // in proportion. A fixed border: the client area keeps that size under the menu bar.
+    const int textHeight = TextHeight(ClientArea->font());
+    ScaleControlsToFont(ClientArea, textHeight);
+    DateLabelTop = ScaledToFont(kDateLabelTop, textHeight);
+    ClientArea->setFixedSize(ScaledToFont(kClientWidth, textHeight),
+                             ScaledToFont(kClientHeight, textHeight));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Label1->adjustSize();
     Label5->adjustSize();
     ConnectHandlers();
     BindOutlook();
+    FollowDevicePixelRatio();
     // Enter clicks the focused button, as Space does.
     for (QPushButton* button : {btnReset, btnLeft, btnRight})
         button->setAutoDefault(true);
@@ -88,7 +94,8 @@ void TForm1::ApplyFontsAndColours() {
 
     Label1->setFont(MsPGothicFont());
     btnReset->setFont(MsPGothicFont());
-    SetTextColour(btnReset, QPalette::ButtonText, clBlack);
+    // The buttons keep the style's face and caption colours, which are chosen to go together in
+    // every theme; only the labels, which sit on the white client area, get fixed colours.
     SetTextColour(Label1, QPalette::WindowText, clBlack);
 
     for (const TCycleRow& row : CycleRows) {
@@ -120,9 +127,24 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
                   [](const std::string& text) { ShowMessage(text); });
     TargetDate.SetToday();
     for (const TCycleRow& row : CycleRows)
-        DrawLegendLine(row.Swatch->Canvas(), row.Swatch->width(), row.Swatch->height(),
+        DrawLegendLine(row.Swatch->Canvas(), row.Swatch->DeviceWidth(), row.Swatch->DeviceHeight(),
                        row.Cycle->Colour);
     ShowRhythms();
+}
+
+void TForm1::FollowDevicePixelRatio() {
+    // On a screen of another ratio the pictures are drawn again as they were: the swatches, and
+    // the chart of the last refresh (its day count), with nothing recomputed.
+    for (const TCycleRow& row : CycleRows)
+        connect(row.Swatch, &TImage::DevicePixelRatioChanged, this, [row] {
+            DrawLegendLine(row.Swatch->Canvas(), row.Swatch->DeviceWidth(),
+                           row.Swatch->DeviceHeight(), row.Cycle->Colour);
+        });
+    connect(Image1, &TImage::DevicePixelRatioChanged, this, [this] {
+        DrawGrid();
+        for (const TCycleRow& row : CycleRows)
+            DrawCurve(row.Cycle->Period, row.Cycle->Colour);
+    });
 }
 
 void TForm1::ShowRhythms() {
@@ -135,7 +157,7 @@ void TForm1::ShowRhythms() {
 
     Label1->setText(DateToStr(TargetDate.AsDateTime()));
     Label1->adjustSize();
-    Label1->move((ClientWidth() - Label1->width()) / 2, kDateLabelTop);
+    Label1->move((ClientWidth() - Label1->width()) / 2, DateLabelTop);
 
     DrawGrid();
     RefreshDayCount = DayCount();
@@ -164,12 +186,12 @@ void TForm1::ShowRhythms() {
 }
 
 void TForm1::DrawGrid() {
-    ::DrawGrid(Image1->Canvas(), Image1->width(), Image1->height());
+    ::DrawGrid(Image1->Canvas(), Image1->DeviceWidth(), Image1->DeviceHeight());
 }
 
 void TForm1::DrawCurve(int period, Rgb colour) {
-    ::DrawCurve(Image1->Canvas(), Image1->width(), Image1->height(), RefreshDayCount, period,
-                colour);
+    ::DrawCurve(Image1->Canvas(), Image1->DeviceWidth(), Image1->DeviceHeight(), RefreshDayCount,
+                period, colour);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

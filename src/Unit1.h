@@ -78,6 +78,7 @@ private:
     void BindCycleRows();
     void ApplyFontsAndColours();
     void ConnectHandlers();
+    void FollowDevicePixelRatio();
     // Moves the target date by whole days; the reset pair is on unless it lands on today.
     void StepTargetDate(TDateTime step);
     void BindOutlook();
@@ -91,6 +92,8 @@ private:
     // Speaks each refresh's day and status words to screen readers.
     TAnnouncer* Announcer = nullptr;
     QString AnnouncedBirth;
+    // The date label's top, for the window font's text height.
+    int DateLabelTop = 0;
     bool Placed = false;
 };
 

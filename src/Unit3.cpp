@@ -28,7 +28,9 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     // A form file holds one family only; the fallbacks matter where the Windows face is missing.
     setFont(MsPGothicFont());
     SetDialogFrame(this);
-    setFixedSize(237, 153);
+    const int textHeight = TextHeight(font());
+    ScaleControlsToFont(this, textHeight);
+    setFixedSize(ScaledToFont(237, textHeight), ScaledToFont(153, textHeight));
     CloseOnAltF4(this);
 
     updY->Associate(edtY);

@@ -156,3 +156,8 @@ TCanvas& TPicture::Canvas(int controlWidth, int controlHeight) {
     }
     return *Surface;
 }
+
+void TPicture::Discard() {
+    Surface.reset();
+    Bitmap.reset();
+}

@@ -73,6 +73,8 @@ public:
 
     TCanvas& Canvas(int controlWidth, int controlHeight);
     bool Exists() const { return Bitmap.has_value(); }
+    // Back to no bitmap: the next drawing creates one afresh, at the size given then.
+    void Discard();
     const TBitmap* Image() const { return Bitmap ? &*Bitmap : nullptr; }
 
 private:

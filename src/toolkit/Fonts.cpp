@@ -1,6 +1,13 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QStringList>
+#include <QWidget>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 QFont Make(const QStringList& families) {
@@ -10,14 +17,88 @@ QFont Make(const QStringList& families) {
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
+
+// Every character the windows, menus and messages show, bar ASCII.
+const QString kInterfaceCharacters =
+    QStringLiteral("身体感情知性好調不調要注意今日に戻す↑誕生日年月日の変更元対象保存した付"
+                   "バージョン情報製品アイコンイオリズム図印前次増減が矛盾してます．を"
+                   "できませんでしたありませんください中身不適切です整数はではません");
+
+bool Covers(const QString& family) {
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (!raw.isValid())
+        return false;
+    for (const char32_t c : kInterfaceCharacters.toUcs4())
+        if (!raw.supportsCharacter(c))
+            return false;
+    return true;
+}
 } // namespace
 
 QFont MsGothicFont() {
     return Make({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                 QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+                 QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                 QStringLiteral("VL Gothic")});
 }
 
 QFont MsPGothicFont() {
     return Make({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                 QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+                 QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                 QStringLiteral("VL PGothic")});
+}
+
+int TextHeight(const QFont& font) {
+    // Qt's own ascent and descent come from the font's Windows metrics, which IPA Gothic pads
+    // below the line (12.9 pixels at 12); the horizontal header holds the line's real extent.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    if (hhea.size() >= 8 && raw.unitsPerEm() > 0) {
+        const auto* data = reinterpret_cast<const uchar*>(hhea.constData());
+        const int ascender = qFromBigEndian<qint16>(data + 4);
+        const int descender = qFromBigEndian<qint16>(data + 6);
+        return static_cast<int>(
+            std::lround((ascender - descender) * raw.pixelSize() / raw.unitsPerEm()));
+    }
+    const QFontMetricsF metrics(font);
+    return static_cast<int>(std::lround(metrics.ascent() + metrics.descent()));
+}
+
+int ScaledToFont(int designed, int textHeight) {
+    // Rounded to the nearest pixel, halves away from zero.
+    const long long product = static_cast<long long>(designed) * textHeight;
+    const long long half = kDesignTextHeight / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / kDesignTextHeight
+                                         : (product - half) / kDesignTextHeight);
+}
+
+QRect ScaledToFont(const QRect& designed, int textHeight) {
+    // The edges are scaled, not the sizes, so that controls that touch keep touching.
+    const int left = ScaledToFont(designed.x(), textHeight);
+    const int top = ScaledToFont(designed.y(), textHeight);
+    return {left, top, ScaledToFont(designed.x() + designed.width(), textHeight) - left,
+            ScaledToFont(designed.y() + designed.height(), textHeight) - top};
+}
+
+void ScaleControlsToFont(QWidget* container, int textHeight) {
+    if (textHeight == kDesignTextHeight)
+        return;
+    for (QWidget* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->setGeometry(ScaledToFont(control->geometry(), textHeight));
+        ScaleControlsToFont(control, textHeight);
+    }
+}
+
+QString MissingJapaneseFontAdvice() {
+    // The interface's own families first: where one is installed this is all the work done.
+    // Otherwise Qt falls back to any Japanese font there is.
+    for (const QString& family : MsGothicFont().families() + MsPGothicFont().families())
+        if (QFontDatabase::hasFamily(family) && Covers(family))
+            return {};
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese))
+        if (Covers(family))
+            return {};
+    return QStringLiteral(
+        "Quib: no installed font has the Japanese characters of its windows, which will show as "
+        "boxes; install IPA Gothic (Debian and Ubuntu: fonts-ipafont-gothic, Fedora: "
+        "ipa-gothic-fonts and ipa-pgothic-fonts)");
 }

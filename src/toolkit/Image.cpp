@@ -2,8 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 
 namespace {
 // Screen readers announce an image control as a graphic with its accessible name.
@@ -22,8 +26,35 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     (void)installed;
 }
 
+namespace {
+int ToDevice(int logical, qreal ratio) {
+    return qRound(logical * ratio);
+}
+} // namespace
+
+int TImage::DeviceWidth() const {
+    return ToDevice(width(), devicePixelRatioF());
+}
+
+int TImage::DeviceHeight() const {
+    return ToDevice(height(), devicePixelRatioF());
+}
+
 TCanvas& TImage::Canvas() {
-    return Retained.Canvas(width(), height());
+    if (!Retained.Exists())
+        BitmapRatio = devicePixelRatioF();
+    return Retained.Canvas(DeviceWidth(), DeviceHeight());
+}
+
+bool TImage::event(QEvent* event) {
+    // Qt tells every widget of a window that went to another screen; the ratio may be the same.
+    if (event->type() == QEvent::ScreenChangeInternal && Retained.Exists() &&
+        !qFuzzyCompare(devicePixelRatioF(), BitmapRatio)) {
+        Retained.Discard();
+        emit DevicePixelRatioChanged();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void TImage::SetIcon(const QPixmap& icon) {
@@ -45,5 +76,16 @@ void TImage::paintEvent(QPaintEvent*) {
     const QImage view(reinterpret_cast<const uchar*>(bitmap->Data()), bitmap->Width(),
                       bitmap->Height(), bitmap->BytesPerLine(), QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(0, 0, view);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (ratio == 1.0) {
+        painter.drawImage(0, 0, view);
+        return;
+    }
+    // In device pixels: the control's corner may fall between two of them (at 1.5, a control 21
+    // pixels down starts at 31.5), so the bitmap goes to the nearest one instead of being
+    // resampled across both.
+    const QPointF corner = painter.deviceTransform().map(QPointF(0, 0));
+    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    painter.drawImage(
+        QPointF(std::round(corner.x()) - corner.x(), std::round(corner.y()) - corner.y()), view);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// An image control that owns a retained bitmap and shows it 1:1 at its top-left corner.
+// An image control that owns a retained bitmap and shows it at its top-left corner, one bitmap
+// pixel per device pixel: on a screen with 1.5 or 2 device pixels to the logical one the bitmap
+// has that many more pixels, so lines drawn into it stay one device pixel wide.
 // Painting only copies the bitmap; nothing is redrawn on paint, move or resize.
 //
 // It can hold an icon instead: shown at its own size at the top-left corner, each of its pixels
@@ -14,17 +16,30 @@ class TImage : public QWidget {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr);
-    // The drawing surface; the first call creates the bitmap with the control's current size.
+    // The drawing surface; the first call creates the bitmap with the control's current size
+    // in device pixels.
     TCanvas& Canvas();
     const TPicture& Picture() const { return Retained; }
+    // The control's size in device pixels (its size times the device pixel ratio, rounded):
+    // the W and H to draw with.
+    int DeviceWidth() const;
+    int DeviceHeight() const;
 
     void SetIcon(const QPixmap& icon);
     const QPixmap& Icon() const { return IconPixmap; }
 
+signals:
+    // The control went to a screen of another device pixel ratio. Its bitmap is gone; whoever
+    // drew it draws it again, from the same state, and the new one gets the new ratio.
+    void DevicePixelRatioChanged();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TPicture Retained;
+    // The device pixel ratio the bitmap was made for: another one means another screen.
+    qreal BitmapRatio = 1.0;
     QPixmap IconPixmap;
 };

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -364,10 +367,14 @@ TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
             EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
             EXPECT_TRUE(label->autoFillBackground());
         } else {
+            // A button's caption has the style's colour, which goes with its face (black in
+            // the default palette).
             auto* button = qobject_cast<QPushButton*>(c.Control);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->text(), c.Text);
             EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), colour);
+            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText),
+                      QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
         }
     }
     // The disabled "今日に戻す" is greyed like any disabled button.
@@ -381,6 +388,84 @@ TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
     EXPECT_EQ(form.OpenDialog1.FileName, QStringLiteral("Birth.txt"));
     EXPECT_EQ(form.SaveDialog1.FileName, QStringLiteral("Birth.txt"));
 }
+
+// Contrast of two colours as the web's accessibility guidelines define it: 1 (same) to 21.
+double Luminance(QColor c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The caption's contrast with the face under it: the button drawn with and without its caption,
+// the strongest contrast among the pixels where the two differ.
+double CaptionContrast(QPushButton* button) {
+    const auto grab = [button] {
+        return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage with = grab();
+    const QString caption = button->text();
+    button->setText(QString());
+    const QImage without = grab();
+    button->setText(caption);
+    double best = 1.0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                best = std::max(best, Contrast(with.pixelColor(x, y), without.pixelColor(x, y)));
+    return best;
+}
+
+class ThemeTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        QApplication::setPalette(Before);
+        MainWindowTest::TearDown();
+    }
+    QPalette Before = QApplication::palette();
+};
+
+TEST_P(ThemeTest, ResetCaptionIsReadableAndTheClientAreaKeepsItsColours) {
+    // Faces of the named colour with the opposite caption colour, as dark and high-contrast
+    // themes have them.
+    const QColor face(GetParam());
+    const QColor text = face.lightness() < 128 ? Qt::white : Qt::black;
+    QPalette theme(face);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        theme.setColor(role, text);
+    theme.setColor(QPalette::Base, face);
+    QApplication::setPalette(theme);
+
+    WriteFile("1945 8 15 ");
+    TForm1& form = Start();
+    form.btnReset->setEnabled(true);
+    for (QPushButton* button : {form.btnReset, form.btnLeft, form.btnRight})
+        EXPECT_GE(CaptionContrast(button), 4.5) << button->objectName().toStdString();
+    // The client area stays white with the cycles' colours and black text on it.
+    const QImage client = form.ClientArea->grab().toImage();
+    EXPECT_EQ(client.pixelColor(10, 150), QColor(Qt::white));
+    const struct {
+        QLabel* Label;
+        QColor Colour;
+    } labels[] = {{form.Label1, Qt::black},
+                  {form.Label5, Qt::black},
+                  {form.Label2, QColor(0, 128, 0)},
+                  {form.lblMental, QColor(255, 0, 0)},
+                  {form.lblIntel, QColor(0, 0, 255)}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(l.Label->palette().color(QPalette::Active, QPalette::WindowText), l.Colour)
+            << l.Label->objectName().toStdString();
+        EXPECT_EQ(l.Label->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ThemeTest, ::testing::Values("#000000", "#353535", "#ffffff"),
+                         [](const auto& test) { return std::string(test.param).substr(1); });
 
 std::vector<QString> Captions(const QList<QAction*>& actions) {
     std::vector<QString> texts;
