@@ -20,7 +20,7 @@ members() {
     local root
     root=$(mktemp -d)
     dpkg-deb -R "$1" "$root"
-    (cd "$root" && find . -printf '%p %M %u %g %TY-%Tm-%Td %TT ' -exec sh -c \
+    (cd "$root" && find . -mindepth 1 -printf '%p %M %u %g %TY-%Tm-%Td %TT ' -exec sh -c \
         'if [ -f "$1" ] && [ ! -L "$1" ]; then sha256sum <"$1" | cut -c1-16; else echo; fi' sh {} \; |
         sort)
     rm -rf "$root"
