@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps locales configure build run test test-label test-windows bench fuzz asan lint format-check package clean
+.PHONY: deps locales configure build run test test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
 
 # Every Debian package the project needs, in one place.
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -18,6 +18,9 @@ PACKAGES += orca speech-dispatcher
 # Japanese fonts other than IPA Gothic, which the GUI tests lay the windows out with; xrdb sets
 # the screen density of the end-to-end tests' X server.
 PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
+# Building and checking the Debian package; debian/control's Build-Depends are in the list above
+# (dpkg-buildpackage names any that is missing).
+PACKAGES += debhelper lintian appstream-compose man-db
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -111,7 +114,17 @@ lint: configure
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror && echo "format: clean"
 
-# The Debian package, from the release build: build/release/quib_<version>_<arch>.deb
+# The Debian package, built by dpkg-buildpackage from a copy of the checkout's tracked files:
+# build/deb/quib_<version>_<arch>.deb with its -dbgsym package, .changes and .buildinfo.
 package: deps
-	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target quib
-	@cd build/release && cpack -G DEB
+	@tools/deb/build.sh build/deb
+
+# The package's checks: lintian, installation into a scratch root, the manual page, the
+# AppStream catalogue, the installed program started.
+package-test: package
+	@bash tests/e2e/package.sh build/deb
+
+# The package built a second time, from another copy in another folder, and compared byte for
+# byte with the first.
+package-twice: package
+	@tools/deb/reproducible.sh build/deb build/repro
