@@ -10,19 +10,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#ifdef __linux__
 #include <sys/xattr.h>
-#endif
+#include <unistd.h>
 #endif
 
 namespace {
@@ -203,17 +204,23 @@ std::string FolderOrDot(const PathParts& where) {
     return where.Folder.empty() ? std::string(".") : where.Folder;
 }
 
-// Temporaries are named after the file and the saving process, so that a later save can tell
-// the leftover of a save that was killed from one that a running save still needs.
+// Temporaries bear the file's name, the saving process's id and a random part, so that no two
+// savers pick the same name, whatever process id namespace each of them runs in.
 std::string TempPrefix(const PathParts& where) {
     return "." + where.Base + ".quib-";
 }
 
-std::string TempName(const PathParts& where, unsigned long pid, unsigned attempt) {
-    return where.Folder + TempPrefix(where) + std::to_string(pid) + '-' + std::to_string(attempt);
+std::string TempName(const PathParts& where, unsigned long pid) {
+    // Drawn afresh each time: processes forked from one parent share any generator's state.
+    std::random_device device;
+    const std::uint64_t random = std::uint64_t{device()} << 32 | device();
+    char part[17];
+    std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(random));
+    return where.Folder + TempPrefix(where) + std::to_string(pid) + '-' + part;
 }
 
-// The process id in the name of one of our temporaries, or 0 for any other name.
+// The process id in the name of one of our temporaries, or 0 for any other name. Older saves
+// named theirs with a counter in place of the random part.
 unsigned long TempOwner(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return 0;
@@ -224,28 +231,29 @@ unsigned long TempOwner(const std::string& name, const std::string& prefix) {
     if (i == prefix.size() || i + 1 >= name.size() || name[i] != '-')
         return 0;
     for (++i; i < name.size(); ++i) {
-        if (!IsDigit(name[i]))
+        if (!IsDigit(name[i]) && (name[i] < 'a' || name[i] > 'f'))
             return 0;
     }
     return pid;
 }
 
-// Removes temporaries that saves of ended processes (or an earlier save of this one) left
-// behind when they were killed between naming the temporary and renaming it.
-template <class Running>
-void RemoveStaleTemps(const PathParts& where, unsigned long self, Running isRunning) {
+// Hands each of our temporaries in the file's folder to `removeIfAbandoned`, which removes it
+// when it can tell that no running save needs it: what a save killed between naming its
+// temporary and the rename left behind.
+template <class Remove> void RemoveStaleTemps(const PathParts& where, Remove removeIfAbandoned) {
     namespace fs = std::filesystem;
     const std::string prefix = TempPrefix(where);
     std::error_code ec;
-    std::vector<fs::path> stale;
+    std::vector<std::pair<std::string, unsigned long>> ours;
     for (fs::directory_iterator it(fs::path(FolderOrDot(where)), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const unsigned long pid = TempOwner(it->path().filename().string(), prefix);
-        if (pid != 0 && (pid == self || !isRunning(pid)) && it->is_regular_file(ec))
-            stale.push_back(it->path());
+        const std::string name = it->path().filename().string();
+        const unsigned long pid = TempOwner(name, prefix);
+        if (pid != 0 && it->is_regular_file(ec))
+            ours.emplace_back(where.Folder + name, pid);
     }
-    for (const fs::path& name : stale)
-        fs::remove(name, ec);
+    for (const auto& [name, pid] : ours)
+        removeIfAbandoned(name, pid);
 }
 
 // Overwrites the start of an open file and only then cuts it to length, so that at every
@@ -369,18 +377,28 @@ bool FollowLinks(std::string& path) {
 }
 
 // Opens for reading too where allowed, so that a failed write can put the old bytes back.
+// Other savers may open the file as well; they wait for the lock below.
 HANDLE OpenInPlace(const std::string& path, DWORD disposition) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+        h = CreateFileA(path.c_str(), GENERIC_WRITE, kShare, nullptr, disposition,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
     return h;
 }
 
+// Saves of one file take turns, each holding this lock while it writes. The locked byte lies
+// far beyond any date: a lock on Windows keeps other processes from reading what it covers.
+bool LockForSave(HANDLE h) {
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x7fffffff;
+    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+}
+
 bool WriteInPlace(const std::string& path, const std::string& bytes, DWORD disposition) {
     WinFile file(OpenInPlace(path, disposition));
-    if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK)
+    if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK || !LockForSave(file.Get()))
         return false;
     const bool ok = Overwrite(file, bytes);
     return file.Close() && ok;
@@ -389,7 +407,7 @@ bool WriteInPlace(const std::string& path, const std::string& bytes, DWORD dispo
 // Creates a new file under a name that is plainly ours; sets `error` when none could be made.
 HANDLE CreateTemp(const PathParts& where, unsigned long self, std::string& name, DWORD& error) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = TempName(where, self, attempt);
+        name = TempName(where, self);
         HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE)
@@ -435,7 +453,11 @@ bool Save(const std::string& fileName, const std::string& bytes) {
     if (where.Base.empty() || where.Base == "." || where.Base == "..")
         return false;
     const unsigned long self = GetCurrentProcessId();
-    RemoveStaleTemps(where, self, IsRunning);
+    // A temporary open in a running save cannot be deleted: it is open without shared deletion.
+    RemoveStaleTemps(where, [self](const std::string& name, unsigned long pid) {
+        if (pid == self || !IsRunning(pid))
+            DeleteFileA(name.c_str());
+    });
 
     const DWORD attributes = GetFileAttributesA(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -512,8 +534,122 @@ private:
     int Fd;
 };
 
-bool IsRunning(unsigned long pid) {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+// A file descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : F(fd) {}
+    ~Fd() {
+        if (F >= 0)
+            ::close(F);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : F(other.F) { other.F = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(F, other.F);
+        return *this;
+    }
+
+    int Get() const { return F; }
+    bool Close() {
+        const int f = F;
+        F = -1;
+        return ::close(f) == 0;
+    }
+
+private:
+    int F;
+};
+
+// Holds SIGXFSZ back while a save writes, so that a write beyond the file size limit fails
+// with EFBIG and the save can put the old bytes back and report the failure, instead of the
+// signal ending the program. A signal the save raised is taken off again before it ends.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&Only);
+        sigaddset(&Only, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &Only, &Before);
+        sigset_t pending;
+        WasPending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+    ~FileSizeSignalHeld() {
+        sigset_t pending;
+        if (!WasPending && ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1) {
+            const timespec now{};
+            ::sigtimedwait(&Only, nullptr, &now);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t Only{};
+    sigset_t Before{};
+    bool WasPending = false;
+};
+
+// Sets an open-file-description lock on the whole file: it belongs to the open file, not to
+// the process, so it also holds against another open in the same process and is released
+// when the file is closed. Returns 0 or the error.
+int SetLock(int fd, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+// A file system that keeps no locks: saves there go ahead unlocked.
+bool NoLocksHere(int error) {
+    return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+bool SameFile(int fd, const std::string& name) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Opens the existing file for writing and waits until it holds the file's lock, so that saves
+// of one file take turns. The save that held the lock may have replaced the file meanwhile;
+// then the file now bearing the name is opened and locked instead. Fills `st`.
+Fd OpenLocked(const std::string& path, struct stat& st) {
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Fd fd(::open(path.c_str(), O_RDWR | kFlags));
+        if (fd.Get() < 0 && errno == EACCES) // a file the user may write but not read
+            fd = Fd(::open(path.c_str(), O_WRONLY | kFlags));
+        if (fd.Get() < 0)
+            return fd;
+        const int error = SetLock(fd.Get(), F_WRLCK, true);
+        if ((error != 0 && !NoLocksHere(error)) || ::fstat(fd.Get(), &st) != 0)
+            return Fd();
+        if (SameFile(fd.Get(), path))
+            return fd;
+    }
+    return Fd();
+}
+
+// A temporary whose lock nobody holds was left by a save that ended: a running save locks its
+// temporary before the temporary has a name and holds the lock until it is renamed. The sweep
+// holds a shared lock of its own while it removes the file, so that a save that has just
+// created a file of that name finds it gone and makes another. A temporary the sweep cannot
+// open, or where locks are not kept, is not proven abandoned and stays.
+void RemoveIfAbandoned(const std::string& name) {
+    const Fd fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        SetLock(fd.Get(), F_RDLCK, false) != 0)
+        return;
+    if (SameFile(fd.Get(), name))
+        ::unlink(name.c_str());
 }
 
 // Follows symbolic links to the file they name, also where it does not exist yet, so that
@@ -536,49 +672,111 @@ bool FollowLinks(std::string& path) {
 }
 
 // An access list is lost when a new file replaces the old one.
-bool HasAccessList(const std::string& path) {
-#ifdef __linux__
-    return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
-#else
-    (void)path;
-    return false;
-#endif
+bool HasAccessList(int fd) {
+    return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0;
 }
 
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) // a file the user may write but not read
-        fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    PosixFile file(fd);
-    const bool ok = Overwrite(file, bytes);
-    return ::close(fd) == 0 && ok;
+bool GetAttribute(int fd, const char* name, std::string& value) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t n = ::fgetxattr(fd, name, value.data(), value.size());
+        if (n >= 0) {
+            value.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE) // it grew meanwhile
+            return false;
+    }
+    return false;
+}
+
+// Gives the new file the old one's extended attributes: a file manager's tags and comments,
+// security labels. Returns false when one of them cannot be carried over (the saver may not
+// read or set it).
+bool CopyAttributes(int from, int to) {
+    std::string names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = ::flistxattr(from, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP; // a file system without them
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t n = ::flistxattr(from, names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        if (errno != ERANGE || attempt == 3)
+            return false;
+    }
+    std::size_t at = 0;
+    while (at < names.size()) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        std::string present;
+        if (!GetAttribute(from, name.c_str(), value))
+            return false;
+        // The new file may have some already, as a security label; setting one is refused
+        // where changing it would be.
+        if (GetAttribute(to, name.c_str(), present) && present == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Writes the locked file in place.
+bool WriteInPlace(Fd& file, const std::string& bytes) {
+    PosixFile posix(file.Get());
+    const bool ok = Overwrite(posix, bytes);
+    return file.Close() && ok;
 }
 
 // Opens a new file for the date in the folder: unnamed where the system offers it, so that a
-// killed save leaves nothing, else under a name that is plainly ours. The mode 0666 lets the
-// umask and the folder's default access list decide, as for any new file.
-int OpenTemp(const PathParts& where, std::string& name) {
+// killed save leaves nothing, else under a name that is plainly ours. It is locked before it
+// has a name, and stays locked while it is open, so that other saves' sweeps leave it alone.
+// The mode 0666 lets the umask and the folder's default access list decide, as for any new
+// file.
+Fd OpenTemp(const PathParts& where, std::string& name) {
     name.clear();
 #ifdef O_TMPFILE
-    const int unnamed = ::open(FolderOrDot(where).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+    Fd unnamed(::open(FolderOrDot(where).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (unnamed.Get() >= 0) {
+        SetLock(unnamed.Get(), F_WRLCK, false); // nobody else can reach it yet
+        return unnamed;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return unnamed;
 #endif
     const auto self = static_cast<unsigned long>(::getpid());
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TempName(where, self, attempt);
-        const int fd =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        const std::string candidate = TempName(where, self);
+        Fd fd(
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.Get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fd;
+        }
+        // Another save's sweep may have taken it for a leftover before it was locked; then
+        // its name is gone, and another is made.
+        const int error = SetLock(fd.Get(), F_WRLCK, true);
+        if (error != 0 && !NoLocksHere(error)) {
+            ::unlink(candidate.c_str());
+            errno = error;
+            return Fd();
+        }
+        if (SameFile(fd.Get(), candidate)) {
             name = candidate;
             return fd;
         }
-        if (errno != EEXIST)
-            return -1;
     }
-    return -1;
+    errno = EEXIST;
+    return Fd();
 }
 
 // Gives an unnamed temporary a name: the file's own when there is no file yet, else a
@@ -596,7 +794,7 @@ bool NameUnnamed(int fd, const PathParts& where, const std::string& path, bool e
     }
     const auto pid = static_cast<unsigned long>(::getpid());
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TempName(where, pid, attempt);
+        const std::string candidate = TempName(where, pid);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             name = candidate;
             return true;
@@ -632,13 +830,15 @@ bool SyncFolder(const PathParts& where) {
 }
 
 bool Save(const std::string& fileName, const std::string& bytes) {
+    const FileSizeSignalHeld held;
     std::string path = fileName;
     if (!FollowLinks(path))
         return false;
     const PathParts where = SplitPath(path);
     if (where.Base.empty() || where.Base == "." || where.Base == "..")
         return false;
-    RemoveStaleTemps(where, static_cast<unsigned long>(::getpid()), IsRunning);
+    RemoveStaleTemps(
+        where, [](const std::string& name, unsigned long /*pid*/) { RemoveIfAbandoned(name); });
 
     struct stat old {};
     const bool exists = ::lstat(path.c_str(), &old) == 0;
@@ -649,36 +849,44 @@ bool Save(const std::string& fileName, const std::string& bytes) {
     if (exists &&
         (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
         return false;
+    // Saves of one file take turns: each holds the lock of the file it overwrites or replaces
+    // until it is done, so that two saves at once leave one of their dates, whole.
+    Fd target;
+    if (exists) {
+        target = OpenLocked(path, old);
+        if (target.Get() < 0 || !S_ISREG(old.st_mode))
+            return false;
+    }
     // A replace would leave the file's other names, or its access list, behind.
-    if (exists && (old.st_nlink > 1 || HasAccessList(path)))
-        return WriteInPlace(path, bytes);
+    if (exists && (old.st_nlink > 1 || HasAccessList(target.Get())))
+        return WriteInPlace(target, bytes);
 
     std::string temp;
-    const int fd = OpenTemp(where, temp);
-    if (fd < 0) {
+    Fd out = OpenTemp(where, temp);
+    if (out.Get() < 0) {
         // A folder that takes no new file: an existing file can still be written in place.
         return exists && (errno == EACCES || errno == EPERM || errno == EROFS) &&
-               WriteInPlace(path, bytes);
+               WriteInPlace(target, bytes);
     }
-    if (exists && !TakeOwnerAndMode(fd, old)) {
-        ::close(fd);
+    if (exists && !(TakeOwnerAndMode(out.Get(), old) && CopyAttributes(target.Get(), out.Get()))) {
+        out.Close();
         if (!temp.empty())
             ::unlink(temp.c_str());
-        return WriteInPlace(path, bytes);
+        return WriteInPlace(target, bytes);
     }
-    PosixFile file(fd);
+    PosixFile file(out.Get());
     std::size_t done = 0;
     bool ok = file.WriteStart(bytes, done) && file.Sync();
     bool named = false; // the new file already bears the file's name
     if (ok && temp.empty())
-        ok = NameUnnamed(fd, where, path, exists, temp, named);
+        ok = NameUnnamed(out.Get(), where, path, exists, temp, named);
     // Renamed at once: between the link and the rename a killed save leaves its temporary.
     if (ok && !named) {
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
         if (ok)
             temp.clear();
     }
-    ok = ::close(fd) == 0 && ok;
+    ok = out.Close() && ok;
     if (!ok) {
         if (!temp.empty())
             ::unlink(temp.c_str());

@@ -57,7 +57,9 @@ void ReadBirthFile(const std::string& fileName, const MessageSink& show);
 // user may not write is refused and left alone; a symbolic link is followed and stays. The new
 // content replaces the file in one rename, through a temporary in the same folder, so that a
 // crash or a full disk never leaves a damaged file; where a rename would change the file (its
-// other hard links, an owner or access list a new file cannot take) or the folder takes no new
-// file, the file is overwritten in place instead.
+// other hard links, an owner, access list or extended attribute a new file cannot take) or the
+// folder takes no new file, the file is overwritten in place instead, and a write that fails
+// halfway (a full disk, a file size limit) puts the old bytes back. Saves of one file take
+// turns, so two at once leave one of their dates, whole.
 bool WriteBirthFile(const std::string& fileName, std::uint16_t year, std::uint16_t month,
                     std::uint16_t day);

@@ -26,7 +26,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -270,13 +272,14 @@ TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
 }
 
 #ifndef _WIN32
-// A full disk, imitated by a file size limit in a child process: the existing file must
-// survive byte for byte and no temporary file may stay, also where a second hard link makes
-// the save write in place.
+// A full disk, imitated by a file size limit in a child process whose SIGXFSZ is at its default,
+// as in the program: the save fails instead of the process being ended, the existing file
+// survives byte for byte and no temporary file stays, also where a second hard link makes the
+// save write in place. The limits lie below the old size (10 bytes) and below the new (11).
 TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
     const std::string original = "1945 8 15 ";
     for (const bool linked : {false, true}) {
-        for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}}) {
+        for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}, rlim_t{10}}) {
             SCOPED_TRACE("size limit " + std::to_string(limit) + (linked ? ", hard link" : ""));
             WriteBytes(File, original);
             std::set<std::string> names{"Birth.txt"};
@@ -288,7 +291,7 @@ TEST_F(BirthFileTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
             const pid_t child = ::fork();
             ASSERT_NE(child, -1);
             if (child == 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
+                std::signal(SIGXFSZ, SIG_DFL);
                 const rlimit rl{limit, limit};
                 if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
                     ::_exit(2);
@@ -366,8 +369,40 @@ TEST_F(BirthFileTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
 
-// A save removes the temporaries that saves of ended processes left, and nothing else.
-TEST_F(BirthFileTest, SaveRemovesTemporariesOfEndedSavesOnly) {
+namespace {
+// A process that holds an open-file-description lock on `path`, as a running save holds its
+// temporary, until it is killed.
+pid_t HoldLocked(const fs::path& path) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0 || ::write(ready[1], "r", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool locked = holder > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (!locked && holder > 0) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    return locked ? holder : -1;
+}
+} // namespace
+
+// A save removes the temporaries that no running save holds, whatever process (in whatever
+// process id namespace) left them, and nothing else: a process id tells nothing, as the
+// first process of every namespace is 1 and alive.
+TEST_F(BirthFileTest, SaveRemovesOnlyTemporariesNoRunningSaveHolds) {
     const pid_t ended = ::fork();
     ASSERT_NE(ended, -1);
     if (ended == 0)
@@ -376,14 +411,204 @@ TEST_F(BirthFileTest, SaveRemovesTemporariesOfEndedSavesOnly) {
     const std::string prefix = ".Birth.txt.quib-";
     const std::string endedTemp = prefix + std::to_string(ended) + "-0";
     const std::string ownTemp = prefix + std::to_string(::getpid()) + "-3";
-    const std::string runningTemp = prefix + std::to_string(::getppid()) + "-0";
-    for (const std::string& name : {endedTemp, ownTemp, runningTemp, prefix + "notes",
-                                    std::string("Other.txt"), std::string("Birth.txt")})
+    const std::string firstInNamespace = prefix + "1-0";
+    const std::string unheld = prefix + std::to_string(::getppid()) + "-00c0ffee00c0ffee";
+    const std::string held = prefix + "1-0123456789abcdef";
+    for (const std::string& name :
+         {endedTemp, ownTemp, firstInNamespace, unheld, held, prefix + "notes",
+          std::string("Other.txt"), std::string("Birth.txt")})
         WriteBytes(Dir / name, "1945 8 15 ");
+    const pid_t holder = HoldLocked(Dir / held);
+    ASSERT_GT(holder, 0) << "no process could hold a lock on " << held;
 
-    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 2, 29));
+    const bool written = WriteBirthFile(File.string(), 2000, 2, 29);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(written);
     EXPECT_EQ(Entries(Dir),
-              (std::set<std::string>{"Birth.txt", "Other.txt", runningTemp, prefix + "notes"}));
+              (std::set<std::string>{"Birth.txt", "Other.txt", held, prefix + "notes"}));
+}
+
+// Two saves of one file at the same moment, 300 times, in place (a second hard link) and by
+// replacing it: each round leaves one of the two dates byte for byte, both saves report
+// success, and a reader that reads all along never meets anything but a whole date.
+TEST_F(BirthFileTest, TwoSavesAtOnceLeaveOneOfTheDatesWhole) {
+    const std::string dates[2] = {"2000 12 31 ", "1990 7 4 "};
+    const auto isDate = [](const std::string& bytes) {
+        const ScanResult r = ScanThreeInts(bytes);
+        const auto is = [&](int y, int m, int d) {
+            return r.Count == 3 && r.Values[0] == y && r.Values[1] == m && r.Values[2] == d;
+        };
+        return is(1945, 8, 15) || is(2000, 12, 31) || is(1990, 7, 4);
+    };
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        WriteBytes(File, "1945 8 15 ");
+        if (inPlace)
+            fs::create_hard_link(File, Dir / "Other.txt");
+
+        // Taking turns: while another holds the file's lock, a save waits; then it goes on.
+        const pid_t holder = HoldLocked(File);
+        ASSERT_GT(holder, 0) << "no process could hold a lock on the file";
+        const pid_t waiting = ::fork();
+        ASSERT_NE(waiting, -1);
+        if (waiting == 0)
+            ::_exit(WriteBirthFile(File.string(), 1990, 7, 4) ? 0 : 1);
+        ::usleep(300000);
+        const pid_t early = ::waitpid(waiting, nullptr, WNOHANG);
+        const std::string whileHeld = ReadBytes(File);
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        int saved = 0;
+        ASSERT_EQ(early == 0 ? ::waitpid(waiting, &saved, 0) : early, waiting);
+        EXPECT_EQ(early, 0) << "the save did not wait for the lock";
+        EXPECT_EQ(whileHeld, "1945 8 15 ");
+        EXPECT_TRUE(WIFEXITED(saved) && WEXITSTATUS(saved) == 0);
+        EXPECT_EQ(ReadBytes(File), dates[1]);
+
+        int stop[2];
+        ASSERT_EQ(::pipe(stop), 0);
+        const pid_t reader = ::fork();
+        ASSERT_NE(reader, -1);
+        if (reader == 0) {
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            char c = 0;
+            while (::read(stop[0], &c, 1) < 0 && errno == EAGAIN) {
+                const std::string seen = ReadBytes(File);
+                if (!isDate(seen)) {
+                    std::cerr << "the reader saw \"" << seen << "\"\n";
+                    ::_exit(1);
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        // Two savers that save on every go, each its own date, and answer whether it worked.
+        int go[2][2];
+        int done[2][2];
+        pid_t savers[2];
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(::pipe(go[k]), 0);
+            ASSERT_EQ(::pipe(done[k]), 0);
+            savers[k] = ::fork();
+            ASSERT_NE(savers[k], -1);
+            if (savers[k] == 0) {
+                ::close(stop[1]);
+                for (int j = 0; j <= k; ++j) { // the parent's ends, which would hold EOF off
+                    ::close(go[j][1]);
+                    ::close(done[j][0]);
+                }
+                char c = 0;
+                while (::read(go[k][0], &c, 1) == 1) {
+                    const bool ok = k == 0 ? WriteBirthFile(File.string(), 2000, 12, 31)
+                                           : WriteBirthFile(File.string(), 1990, 7, 4);
+                    if (::write(done[k][1], ok ? "y" : "n", 1) != 1)
+                        ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            ::close(go[k][0]);
+            ::close(done[k][1]);
+        }
+        int mixed = 0;
+        int failed = 0;
+        std::string firstMixed;
+        for (int round = 0; round < 300; ++round) {
+            for (const auto& pipe : go)
+                ASSERT_EQ(::write(pipe[1], "g", 1), 1);
+            for (const auto& pipe : done) {
+                char answer = 0;
+                ASSERT_EQ(::read(pipe[0], &answer, 1), 1);
+                failed += answer == 'y' ? 0 : 1;
+            }
+            const std::string content = ReadBytes(File);
+            if (content != dates[0] && content != dates[1] && mixed++ == 0)
+                firstMixed = content;
+        }
+        // Each saver holds the other's pipes too, so all are closed before either is waited for.
+        for (int k = 0; k < 2; ++k) {
+            ::close(go[k][1]);
+            ::close(done[k][0]);
+        }
+        for (const pid_t saver : savers)
+            ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+        ::close(stop[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+        EXPECT_EQ(mixed, 0) << "rounds that left neither date, the first \"" << firstMixed << "\"";
+        EXPECT_EQ(failed, 0) << "saves that reported failure";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader saw a mixed date";
+        if (inPlace) {
+            EXPECT_EQ(ReadBytes(Dir / "Other.txt"), ReadBytes(File));
+            fs::remove(Dir / "Other.txt");
+        }
+        EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+    }
+}
+
+// Savers in two process id namespaces, as sandboxed desktop programs run, each the first
+// process of its namespace, on a folder whose file system makes no unnamed temporaries
+// (bindfs over FUSE): every save succeeds, the file ends as one of their dates, and no
+// temporary stays.
+TEST_F(BirthFileTest, SaversInTwoProcessIdNamespacesBothSucceed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make process id namespaces and to mount bindfs";
+    if (std::system("command -v bindfs >/dev/null && command -v fusermount >/dev/null") != 0)
+        GTEST_SKIP() << "bindfs is not installed (make deps installs it)";
+    const fs::path real = Dir / "real";
+    const fs::path folder = Dir / "mounted";
+    fs::create_directory(real);
+    fs::create_directory(folder);
+    const std::string mount = "bindfs '" + real.string() + "' '" + folder.string() + "'";
+    if (std::system(mount.c_str()) != 0)
+        GTEST_SKIP() << "bindfs could not mount here (no FUSE?)";
+    struct Unmount {
+        fs::path Folder;
+        ~Unmount() { std::system(("fusermount -u '" + Folder.string() + "'").c_str()); }
+    } unmount{folder};
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed >= 0)
+        ::close(unnamed);
+    ASSERT_LT(unnamed, 0) << "the folder makes unnamed temporaries after all";
+
+    const fs::path file = folder / "Birth.txt";
+    WriteBytes(file, "1945 8 15 ");
+    constexpr int kSaves = 100;
+    pid_t savers[2];
+    for (int k = 0; k < 2; ++k) {
+        savers[k] = ::fork();
+        ASSERT_NE(savers[k], -1);
+        if (savers[k] == 0) {
+            if (::unshare(CLONE_NEWPID) != 0)
+                ::_exit(101);
+            const pid_t first = ::fork(); // the first process of the new namespace
+            if (first == 0) {
+                int failed = 0;
+                for (int i = 0; i < kSaves; ++i) {
+                    if (!(k == 0 ? WriteBirthFile(file.string(), 2000, 12, 31)
+                                 : WriteBirthFile(file.string(), 1990, 7, 4)))
+                        ++failed;
+                }
+                ::_exit(::getpid() == 1 ? failed : 102);
+            }
+            int status = 0;
+            if (first < 0 || ::waitpid(first, &status, 0) != first || !WIFEXITED(status))
+                ::_exit(103);
+            ::_exit(WEXITSTATUS(status));
+        }
+    }
+    for (const pid_t saver : savers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "saves that failed (of " << kSaves << "); 101: no namespace, 102: not its first "
+            << "process, 103: ended by a signal";
+    }
+    const std::string content = ReadBytes(file);
+    EXPECT_TRUE(content == "2000 12 31 " || content == "1990 7 4 ") << content;
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
 }
 
 namespace {
@@ -429,6 +654,7 @@ struct NameAfter {
     int Mode = -1;                    // -1: not checked
     bool SameInode = false;           // the same file as before the save
     Owner By = Owner::Unchecked;
+    std::map<std::string, std::string> Attributes = {}; // extended attributes it holds
 };
 
 class SaveTest;
@@ -494,6 +720,11 @@ public:
                        0) != 0)
             Skip = "the test folder takes no access lists (errno " + std::to_string(errno) + ")";
     }
+    void Attribute(const std::string& name, const std::string& key, const std::string& value) {
+        if (::setxattr((Dir / name).c_str(), key.c_str(), value.data(), value.size(), 0) != 0)
+            Skip = "the test folder takes no extended attributes (errno " + std::to_string(errno) +
+                   ")";
+    }
 
 protected:
     void SetUp() override {
@@ -542,6 +773,20 @@ protected:
         std::string bytes = ReadBytes(path);
         ::chmod(path.c_str(), st.st_mode & 07777);
         return bytes;
+    }
+
+    // An extended attribute's value, or "(none)"; the owner is lent read permission as above.
+    static std::string AttributeOf(const fs::path& path, const std::string& key) {
+        struct stat st {};
+        const bool lend =
+            !IsRoot() && ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IRUSR) == 0;
+        if (lend)
+            ::chmod(path.c_str(), st.st_mode | S_IRUSR);
+        std::string value(4096, '\0');
+        const ssize_t n = ::getxattr(path.c_str(), key.c_str(), value.data(), value.size());
+        if (lend)
+            ::chmod(path.c_str(), st.st_mode & 07777);
+        return n < 0 ? std::string("(none)") : value.substr(0, static_cast<std::size_t>(n));
     }
 
     std::set<std::string> AllEntries() const {
@@ -651,6 +896,28 @@ const SaveRow kSaveRows[] = {
     Row(
         "RootSavingTheUsersFileKeepsOwnerAndMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
         true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}, true, true),
+    Row("ExtendedAttributesGoWithTheNewFile",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0644);
+            t.Attribute("Birth.txt", "user.xdg.tags", "family");
+            t.Attribute("Birth.txt", "user.xdg.comment", "母の誕生日");
+        },
+        true,
+        {{"Birth.txt",
+          kNew,
+          {},
+          0644,
+          false,
+          Owner::User,
+          {{"user.xdg.tags", "family"}, {"user.xdg.comment", "母の誕生日"}}}},
+        {"Birth.txt"}),
+    Row("AttributeTheUserCannotReadKeepsTheFileInPlace",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0200);
+            t.Attribute("Birth.txt", "user.xdg.tags", "family");
+        },
+        true, {{"Birth.txt", kNew, {}, 0200, true, Owner::User, {{"user.xdg.tags", "family"}}}},
+        {"Birth.txt"}),
 };
 } // namespace
 
@@ -705,6 +972,8 @@ TEST_P(SaveTest, KeepsTheFileTheUserHas) {
             EXPECT_EQ(st.st_uid, ids->Uid);
             EXPECT_EQ(st.st_gid, ids->Gid);
         }
+        for (const auto& [key, value] : after.Attributes)
+            EXPECT_EQ(AttributeOf(path, key), value) << key;
     }
     EXPECT_EQ(AllEntries(), row.Entries);
 }
