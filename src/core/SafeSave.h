@@ -16,7 +16,21 @@
 //   leave one of their contents, whole.
 // - Named temporaries carry a random part; a save removes those that no running save holds,
 //   leftovers of saves that were killed.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // Returns whether the bytes were written.
 bool SafeSave(const std::string& fileName, const std::string& bytes);
+
+// What a save has the system do to make its bytes last, in order, for tests to watch.
+enum class SaveStep {
+    FlushFile,   // a file's bytes flushed to the disk
+    NameFile,    // the new file took the file's name
+    FlushFolder, // the folder's entries flushed to the disk
+};
+// Told of each step once it succeeded, with the file or folder it concerned: its inode number
+// on POSIX, its file index on Windows (0 where unknown).
+using SaveWatcher = std::function<void(SaveStep, std::uint64_t)>;
+// Sets the watcher of every later save; an empty one stops watching.
+void WatchSaves(SaveWatcher watcher);

@@ -21,6 +21,17 @@
 namespace {
 using namespace SaveParts;
 
+SaveWatcher& Watcher() {
+    static SaveWatcher watcher;
+    return watcher;
+}
+
+void Tell(SaveStep step, int fd) {
+    struct stat st {};
+    if (Watcher())
+        Watcher()(step, ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0);
+}
+
 PathParts SplitPath(const std::string& path) {
     return SaveParts::SplitPath(path, "/");
 }
@@ -64,7 +75,12 @@ public:
     bool Truncate(std::uint64_t size) const {
         return ::ftruncate(Fd, static_cast<off_t>(size)) == 0;
     }
-    bool Sync() const { return ::fsync(Fd) == 0; }
+    bool Sync() const {
+        if (::fsync(Fd) != 0)
+            return false;
+        Tell(SaveStep::FlushFile, Fd);
+        return true;
+    }
 
 private:
     int Fd;
@@ -323,6 +339,7 @@ bool NameUnnamed(int fd, const PathParts& where, const std::string& path, bool e
     if (!exists) {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             named = true;
+            Tell(SaveStep::NameFile, fd);
             return true;
         }
         if (errno != EEXIST)
@@ -360,7 +377,10 @@ bool SyncFolder(const PathParts& where) {
     const int dir = ::open(FolderOrDot(where).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return true;
-    const bool ok = ::fsync(dir) == 0 || errno == EINVAL;
+    const bool flushed = ::fsync(dir) == 0;
+    const bool ok = flushed || errno == EINVAL;
+    if (flushed)
+        Tell(SaveStep::FlushFolder, dir);
     ::close(dir);
     return ok;
 }
@@ -421,8 +441,10 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
     // Renamed at once: between the link and the rename a killed save leaves its temporary.
     if (ok && !named) {
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
-        if (ok)
+        if (ok) {
             temp.clear();
+            Tell(SaveStep::NameFile, out.Get());
+        }
     }
     ok = out.Close() && ok;
     if (!ok) {
@@ -431,4 +453,8 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
         return false;
     }
     return SyncFolder(where);
+}
+
+void WatchSaves(SaveWatcher watcher) {
+    Watcher() = std::move(watcher);
 }

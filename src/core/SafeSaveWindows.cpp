@@ -6,11 +6,25 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
 namespace {
 using namespace SaveParts;
+
+SaveWatcher& Watcher() {
+    static SaveWatcher watcher;
+    return watcher;
+}
+
+void Tell(SaveStep step, HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!Watcher())
+        return;
+    const bool known = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info) != 0;
+    Watcher()(step, known ? (std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow) : 0);
+}
 
 PathParts SplitPath(const std::string& path) {
     return SaveParts::SplitPath(path, "/\\:");
@@ -68,7 +82,12 @@ public:
         return true;
     }
     bool Truncate(std::uint64_t size) const { return Seek(size) && SetEndOfFile(H) != 0; }
-    bool Sync() const { return FlushFileBuffers(H) != 0; }
+    bool Sync() const {
+        if (FlushFileBuffers(H) == 0)
+            return false;
+        Tell(SaveStep::FlushFile, H);
+        return true;
+    }
 
 private:
     bool Seek(std::uint64_t offset) const {
@@ -227,5 +246,11 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
                        : MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0);
     if (!ok)
         DeleteFileA(temp.c_str());
+    else
+        Tell(SaveStep::NameFile, INVALID_HANDLE_VALUE);
     return ok;
+}
+
+void WatchSaves(SaveWatcher watcher) {
+    Watcher() = std::move(watcher);
 }

@@ -202,22 +202,6 @@ TEST_F(BirthFileTest, RelativeNameIsInTheCurrentDirectory) {
     EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"});
 }
 
-#ifndef _WIN32
-TEST_F(BirthFileTest, WriteKeepsPermissionsOfTheFileItReplaces) {
-    const mode_t oldMask = ::umask(022);
-    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 1));
-    struct stat st {};
-    ASSERT_EQ(::stat(File.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file gets the usual mode";
-
-    ASSERT_EQ(::chmod(File.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteBirthFile(File.string(), 2000, 1, 2));
-    ASSERT_EQ(::stat(File.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    ::umask(oldMask);
-}
-#endif
-
 TEST_F(BirthFileTest, WriteFailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(WriteBirthFile((Dir / "nodir" / "Birth.txt").string(), 2000, 2, 29));
     EXPECT_FALSE(fs::exists(Dir / "nodir"));

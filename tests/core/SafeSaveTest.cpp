@@ -77,6 +77,49 @@ TEST_F(SafeSaveTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
     }
 }
 
+// What makes a save last, in its order: the new file's bytes are flushed before the file takes
+// the name and the folder after, so that after a crash the name holds the new bytes or the
+// old; written in place, the file is flushed and nothing is named.
+TEST_F(SafeSaveTest, FlushesTheNewFileBeforeItIsNamedAndTheFolderAfter) {
+    using Step = std::pair<int, std::uint64_t>; // a SaveStep and the inode it concerned
+    std::vector<Step> steps;
+    WatchSaves(
+        [&](SaveStep step, std::uint64_t id) { steps.emplace_back(static_cast<int>(step), id); });
+    struct Unwatch {
+        ~Unwatch() { WatchSaves({}); }
+    } unwatch;
+    const auto inode = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    };
+    const auto flushFile = static_cast<int>(SaveStep::FlushFile);
+    const auto nameFile = static_cast<int>(SaveStep::NameFile);
+    const auto flushFolder = static_cast<int>(SaveStep::FlushFolder);
+    struct Case {
+        const char* What;
+        bool Exists;
+        bool Linked; // a second hard link: written in place
+    };
+    for (const Case& c : {Case{"a new file", false, false}, Case{"a file replaced", true, false},
+                          Case{"a file written in place", true, true}}) {
+        SCOPED_TRACE(c.What);
+        fs::remove(File);
+        fs::remove(Dir / "Other.txt");
+        if (c.Exists)
+            WriteBytes(File, "1945 8 15 ");
+        if (c.Linked)
+            fs::create_hard_link(File, Dir / "Other.txt");
+        steps.clear();
+        ASSERT_TRUE(SafeSave(File.string(), "2000 2 29 "));
+        const std::uint64_t file = inode(File);
+        const std::vector<Step> expected =
+            c.Linked
+                ? std::vector<Step>{{flushFile, file}}
+                : std::vector<Step>{{flushFile, file}, {nameFile, file}, {flushFolder, inode(Dir)}};
+        EXPECT_EQ(steps, expected) << "steps as (0 flush file, 1 name, 2 flush folder; inode)";
+    }
+}
+
 // A save killed at any moment leaves one of the two dates. Nothing piles up: what a save
 // killed between naming its temporary and the rename leaves is removed by the next save.
 TEST_F(SafeSaveTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
@@ -381,6 +424,8 @@ TEST_F(SafeSaveTest, SaversInTwoProcessIdNamespacesBothSucceed) {
 namespace {
 constexpr const char* kOld = "1945 8 15 ";
 constexpr const char* kNew = "2000 2 29 ";
+// Longer than kNew: what the file holds beyond it must go.
+constexpr const char* kLonger = "1945 12 31 and a long tail\n";
 
 struct Ids {
     uid_t Uid;
@@ -442,8 +487,9 @@ void PrintTo(const SaveRow& row, std::ostream* os) {
 
 class SaveTest : public ::testing::TestWithParam<SaveRow> {
 public:
-    void File(const std::string& name, mode_t mode, Owner by = Owner::User) {
-        WriteBytes(Dir / name, kOld);
+    void File(const std::string& name, mode_t mode, Owner by = Owner::User,
+              const std::string& bytes = kOld) {
+        WriteBytes(Dir / name, bytes);
         Own(name, by);
         ASSERT_EQ(::chmod((Dir / name).c_str(), mode), 0);
     }
@@ -600,6 +646,16 @@ const SaveRow kSaveRows[] = {
         {{"Birth.txt", kNew, {}, 0644, false, Owner::User}}, {"Birth.txt"}),
     Row("WritableFileIsReplacedAndKeepsItsMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
         true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}),
+    Row("ShorterBytesReplaceALongerFile",
+        [](SaveTest& t) { t.File("Birth.txt", 0644, Owner::User, kLonger); }, true,
+        {{"Birth.txt", kNew, {}, 0644, false, Owner::User}}, {"Birth.txt"}),
+    Row("ShorterBytesOverwriteALongerFileInPlaceAndCutIt",
+        [](SaveTest& t) {
+            t.File("Birth.txt", 0644, Owner::User, kLonger);
+            t.HardLink("Other.txt", "Birth.txt");
+        },
+        true, {{"Birth.txt", kNew, {}, 0644, true}, {"Other.txt", kNew, {}, 0644, true}},
+        {"Birth.txt", "Other.txt"}),
     Row("ReadOnlyFileIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0444); }, false,
         {{"Birth.txt", kOld, {}, 0444, true}}, {"Birth.txt"}),
     Row("FileWithoutPermissionsIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0); }, false,
