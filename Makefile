@@ -21,6 +21,7 @@ PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 # Building and checking the Debian package; debian/control's Build-Depends are in the list above
 # (dpkg-buildpackage names any that is missing).
 PACKAGES += debhelper lintian appstream-compose man-db
+PACKAGES += bindfs
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)

@@ -53,11 +53,6 @@ ScanResult ScanThreeInts(std::string_view text);
 // stores 1945-08-15 after the message was delivered.
 void ReadBirthFile(const std::string& fileName, const MessageSink& show);
 
-// Writes "Y M D " and returns whether it was written. The file the user has is kept: one the
-// user may not write is refused and left alone; a symbolic link is followed and stays. The new
-// content replaces the file in one rename, through a temporary in the same folder, so that a
-// crash or a full disk never leaves a damaged file; where a rename would change the file (its
-// other hard links, an owner or access list a new file cannot take) or the folder takes no new
-// file, the file is overwritten in place instead.
+// Writes "Y M D " by the rules of SafeSave (SafeSave.h) and returns whether it was written.
 bool WriteBirthFile(const std::string& fileName, std::uint16_t year, std::uint16_t month,
                     std::uint16_t day);
