@@ -302,6 +302,7 @@ in_region() {
 wait_painted() {
     local id=$1 name=$2 check=$3
     local deadline=$((SECONDS + E2E_TIMEOUT))
+    rm -f "$WORK/shot.png" # so that a failure keeps no other window's picture
     until photograph "$id" && "$check"; do
         if [ -n "$QUIB_PID" ] && ! kill -0 "$QUIB_PID" 2>/dev/null; then
             fail "the program ended before window $id showed its content ($name)"
