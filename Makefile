@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps locales configure build run test test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
+.PHONY: deps locales configure build run test test-under-load test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
 
 # Every Debian package the project needs, in one place.
 PACKAGES := cmake ninja-build g++ make pkg-config \
@@ -22,6 +22,7 @@ PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 # (dpkg-buildpackage names any that is missing).
 PACKAGES += debhelper lintian appstream-compose man-db
 PACKAGES += bindfs
+PACKAGES += stress-ng
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
@@ -58,6 +59,16 @@ build: configure
 
 test: build locales
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The same tests with busy loops beside them, LOAD_PER_CORE on every core (two unless set), as on
+# a CI machine that other work shares: what the tests wait for comes late. The loops end with the
+# tests, whether they pass, fail or are interrupted.
+LOAD_PER_CORE ?= 2
+test-under-load: build locales
+	@stress-ng --cpu $$(($(LOAD_PER_CORE) * $$(nproc))) --timeout 0 --quiet & load=$$!; \
+	trap 'kill $$load 2>/dev/null; wait $$load' EXIT; trap 'exit 130' INT TERM HUP; \
+	echo "Under load: $$(($(LOAD_PER_CORE) * $$(nproc))) busy loops (stress-ng, pid $$load)"; \
+	ctest --preset $(PRESET) -j $(JOBS)
 
 # The core, the chart, their tests and render-chart cross-built for Windows (mingw-w64) and run
 # under wine in a wine prefix of the build tree's own. render-chart's pictures are compared with

@@ -63,26 +63,19 @@ title=$(xdotool getwindowname "$win")
 [ "$title" = "Quib - 誕生日1990年7月4日" ] || fail "after the restart the title is '$title'"
 
 # ">" moves the target date to 2000-05-16: every vertex moves one column to the left.
-screenshot "$win"
+wait_painted "$win" commands-before main_window_painted
 cp "$WORK/shot.png" "$OUT/commands-before.png"
-cp "$WORK/shot.rgb" "$WORK/before.rgb"
+before_pixels=("${SHOT_PIXELS[@]}")
 top=$((SHOT_H - 275)) # the client area lies under the menu bar
-[ "$top" -gt 0 ] || fail "window is only $SHOT_H pixels high"
+# The chart's pixels alone: the button under the pointer changes first, as it is pressed.
+chart_pixels() { convert "$WORK/shot.png" -crop "${SHOT_W}x121+0+$top" +repage rgb:- | md5sum; }
+chart_before=$(chart_pixels)
 # The centre of ">", 25 x 25 at (248, 160) in the client area.
 xdotool mousemove --window "$win" 260 $((top + 172)) click 1
-chart_changed() {
-    screenshot "$win"
-    ! cmp -s "$WORK/shot.rgb" "$WORK/before.rgb"
-}
-wait_for "the window did not change after >" chart_changed
+chart_redrawn() { main_window_painted && [ "$(chart_pixels)" != "$chart_before" ]; }
+wait_painted "$win" commands-after chart_redrawn
 cp "$WORK/shot.png" "$OUT/commands-after.png"
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1990年7月4日" ] || fail "the title changed"
-
-# "R G B" of pixel (x, y) of the client area in a raw screenshot.
-pixel_in() {
-    local offset=$(((($3 + top) * SHOT_W + ($2)) * 3))
-    od -An -tu1 -j "$offset" -N3 "$1" | awk '{print $1, $2, $3}'
-}
 
 # Rows of the chart (H = 121) by day of the cycle, for the periods 23, 28 and 33.
 rows23=(60 44 29 16 6 1 0 3 11 22 36 52 68 84 98 109 117 120 119 114 104 91 76)
@@ -100,8 +93,8 @@ for period in 23 28 33; do
         # Day first + i + 1: column i + 1 before, column i after. Column 20 lies outside.
         row=${rows[$(((first + i + 1) % period))]}
         [ "$row" -le 120 ] || continue # one row below the chart
-        before=$(pixel_in "$WORK/before.rgb" $(((i + 1) * 392 / 20)) "$row")
-        after=$(pixel_in "$WORK/shot.rgb" $((i * 392 / 20)) "$row")
+        before=${before_pixels[(row + top) * SHOT_W + (i + 1) * 392 / 20]}
+        after=${SHOT_PIXELS[(row + top) * SHOT_W + i * 392 / 20]}
         if [ "$before" != "$after" ]; then
             echo "period $period, day $((first + i + 1)) at row $row: $before before, $after after" >&2
             failures=$((failures + 1))

@@ -18,6 +18,12 @@ E2E_WM=${QUIB_E2E_WM:-}
 E2E_LIB_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 # Upper bound of every wait; readiness normally ends a wait within a second.
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+# Where a failure keeps the screenshots it judged, since the script's own folder goes at exit:
+# the folder the script was given for its pictures (OUT), else the one it was started in (the
+# build tree under CTest). Each is named after the script and the window manager.
+E2E_NAME=$(basename "$0" .sh)${E2E_WM:+-$E2E_WM}
+E2E_KEEP_DIR=${E2E_KEEP_DIR:-${OUT:-$PWD}}
+rm -f "$E2E_KEEP_DIR/failed-$E2E_NAME-"*.png 2>/dev/null || true
 
 # Everything that tells why a test failed: the program's output and state, the windows on the
 # server, the server's log.
@@ -61,7 +67,29 @@ diagnose() {
         echo "X server log:" >&2
         sed 's/^/  /' "$WORK/xvfb.log" >&2
     fi
+    keep_judged
     echo "---------------------" >&2
+}
+
+# judged <name>: the last screenshot is about to be judged; a failure from here on keeps it.
+judged() {
+    mkdir -p "$WORK/judged"
+    cp "$WORK/shot.png" "$WORK/judged/$1.png"
+}
+
+# Copies the screenshots judged so far out of the script's folder and prints where they are.
+keep_judged() {
+    [ -n "$WORK" ] && [ -d "$WORK/judged" ] || return 0
+    local shot kept
+    for shot in "$WORK"/judged/*.png; do
+        [ -e "$shot" ] || continue
+        kept="$E2E_KEEP_DIR/failed-$E2E_NAME-$(basename "$shot")"
+        if cp "$shot" "$kept" 2>/dev/null; then
+            echo "screenshot judged: $kept" >&2
+        else
+            echo "screenshot judged: could not keep $shot in $E2E_KEEP_DIR" >&2
+        fi
+    done
 }
 
 fail() {
@@ -222,18 +250,103 @@ expect_exit_zero() {
     QUIB_PID=""
 }
 
-# Screenshot of one window as PNG plus raw RGB bytes for pixel look-ups.
+# Screenshot of one window as PNG, its size in SHOT_W and SHOT_H; fails when the window cannot be
+# photographed (it has gone).
 SHOT_W=0
 SHOT_H=0
+photograph() {
+    import -window "$1" "$WORK/shot.png" 2>"$WORK/import.err" || return 1
+    read -r SHOT_W SHOT_H < <(identify -format '%w %h\n' "$WORK/shot.png") && [ -n "$SHOT_H" ]
+}
+
+# The last photograph's raw RGB bytes into shot.rgb and every pixel's "R G B" into SHOT_PIXELS,
+# pixel (x, y) at y * SHOT_W + x, so that a look-up starts no program: on a busy machine each
+# start costs a good part of a second. (From a file: bash reads a pipe a byte at a time.)
+SHOT_PIXELS=()
+read_pixels() {
+    convert "$WORK/shot.png" -depth 8 "rgb:$WORK/shot.rgb" || return 1
+    od -An -v -tu1 -w3 "$WORK/shot.rgb" | awk '{print $1, $2, $3}' >"$WORK/shot.txt" || return 1
+    mapfile -t SHOT_PIXELS <"$WORK/shot.txt"
+}
+
+take_screenshot() {
+    photograph "$1" && read_pixels
+}
+
+# screenshot <window> [<name>]: a screenshot to judge right away; kept as <name> on failure.
 screenshot() {
-    import -window "$1" "$WORK/shot.png"
-    SHOT_W=$(identify -format '%w' "$WORK/shot.png")
-    SHOT_H=$(identify -format '%h' "$WORK/shot.png")
-    convert "$WORK/shot.png" -depth 8 "rgb:$WORK/shot.rgb"
+    take_screenshot "$1" || fail "window $1 could not be photographed: $(cat "$WORK/import.err")"
+    judged "${2:-screenshot}"
 }
 
 # "R G B" of the screenshot's pixel (x, y).
 pixel() {
-    local offset=$(((($2) * SHOT_W + ($1)) * 3))
-    od -An -tu1 -j "$offset" -N3 "$WORK/shot.rgb" | awk '{print $1, $2, $3}'
+    echo "${SHOT_PIXELS[($2) * SHOT_W + ($1)]}"
+}
+
+# in_region <x> <y> <width> <height> <awk statements> <awk end statements>: runs the statements
+# for every pixel of the rectangle of the last screenshot, with x and y (relative to the
+# rectangle), r, g and b set; then the end statements, whose exit status is the function's.
+in_region() {
+    convert "$WORK/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -depth 8 rgb:- |
+        od -An -v -tu1 -w3 |
+        awk -v w="$3" "{ x = (NR - 1) % w; y = int((NR - 1) / w); r = \$1; g = \$2; b = \$3; $5 }
+                       END { $6 }"
+}
+
+# wait_painted <window> <name> <check>: photographs the window until the check passes on the
+# screenshot, so that what is judged or acted on next is what the window shows, not what the
+# server had before the program's first paint reached it. A window is mapped before it is
+# painted, more so under a window manager and on a busy machine. The screenshot that passed is
+# the last one taken (and is kept, as <name>, if a later check fails).
+wait_painted() {
+    local id=$1 name=$2 check=$3
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    rm -f "$WORK/shot.png" # so that a failure keeps no other window's picture
+    until photograph "$id" && "$check"; do
+        if [ -n "$QUIB_PID" ] && ! kill -0 "$QUIB_PID" 2>/dev/null; then
+            fail "the program ended before window $id showed its content ($name)"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            [ -s "$WORK/shot.png" ] && judged "$name"
+            fail "window $id did not show its content ($name, $check) within ${E2E_TIMEOUT} s"
+        fi
+        sleep 0.1
+    done
+    judged "$name"
+    read_pixels || fail "the screenshot of window $id could not be read"
+}
+
+# Checks for wait_painted on the last screenshot.
+
+# The main window: the chart at the top of the client area (which lies under the menu bar at the
+# bottom of the window: 275 pixels high) with its white axis on row 60, its white target line in
+# the middle and its silver day lines, whatever the curves over them; and the three legend
+# swatches further down, so the whole client area is there.
+main_window_painted() {
+    local top=$((SHOT_H - 275))
+    [ "$top" -gt 0 ] || return 1
+    in_region 0 "$top" "$SHOT_W" 121 '
+        white = r == 255 && g == 255 && b == 255
+        if (y == 60 && white) axis++
+        if (x == int(w / 2) && white) target++
+        if (r == 192 && g == 192 && b == 192) silver[x]++' '
+        for (i = 0; i < 20; i++) if (i != 10 && silver[int(i * w / 20)] >= 60) lines++
+        exit !(axis >= w * 3 / 4 && target >= 90 && lines == 19)' || return 1
+    in_region 0 $((top + 200)) "$SHOT_W" 1 '
+        if ((r == 0 && g == 128 && b == 0) || (r == 255 && g == 0 && b == 0) ||
+            (r == 0 && g == 0 && b == 255)) swatch++' '
+        exit !(swatch >= 120)'
+}
+
+# A box: its text and its button laid out, that is a light background over both halves of the
+# window with dark ink in each (a window not painted yet is all black or all background).
+box_painted() {
+    local half=$((SHOT_H / 2)) part
+    for part in "0 $half" "$half $((SHOT_H - half))"; do
+        set -- $part
+        in_region 0 "$1" "$SHOT_W" "$2" '
+            if (r + g + b >= 600) light++; else if (r + g + b < 300) ink++' '
+            exit !(light * 2 >= NR && ink >= 10)' || return 1
+    done
 }

@@ -14,7 +14,7 @@ win=$(wait_window '^Quib - ')
 title=$(xdotool getwindowname "$win")
 [ "$title" = "Quib - 誕生日1945年8月15日" ] || fail "title is '$title'"
 
-screenshot "$win"
+wait_painted "$win" main-window main_window_painted
 cp "$WORK/shot.png" "$OUT/main-window.png"
 # The client area, 392 x 275, lies under the menu bar at the bottom of the window.
 [ "$SHOT_W" -eq 392 ] || fail "window is $SHOT_W pixels wide"
@@ -23,8 +23,7 @@ top=$((SHOT_H - 275))
 
 failures=0
 check() { # check <client x> <client y> <R G B> <what>
-    local got
-    got=$(pixel "$1" $(($2 + top)))
+    local got=${SHOT_PIXELS[($2 + top) * SHOT_W + $1]}
     if [ "$got" != "$3" ]; then
         echo "pixel ($1, $2), $4: expected $3, got $got" >&2
         failures=$((failures + 1))

@@ -9,6 +9,7 @@ start_xvfb
 start_quib
 box=$(wait_window '^Quib$')
 [ "$(visible_window_count '^Quib - ')" -eq 0 ] || fail "the main window is shown before the message"
+wait_painted "$box" start-up-box box_painted
 
 press "$box" Return
 win=$(wait_window '^Quib - ')

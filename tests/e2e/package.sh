@@ -159,7 +159,9 @@ dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' || fail "the package does
 QUIB="$PREFIX/bin/quib"
 start_xvfb
 start_quib
-press "$(wait_window '^Quib$')" Return
+box=$(wait_window '^Quib$')
+wait_painted "$box" start-up-box box_painted
+press "$box" Return
 win=$(wait_window '^Quib - ')
 # Docks match the program's windows to the desktop entry, and so to its name and icon.
 instance=$(xprop -id "$win" -notype WM_CLASS | sed -n 's/^WM_CLASS = "\([^"]*\)".*/\1/p')

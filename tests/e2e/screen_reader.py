@@ -100,8 +100,23 @@ def walk(obj, depth=0, lines=None, objects=None):
     return lines, objects
 
 
-def find_window(role, name_test):
-    """Waits for a top-level object of the Quib application with that role and name."""
+def showing(window):
+    return window.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def has_focus(window):
+    """The window is the active one and one of its objects has the keyboard focus, as a reader
+    finds a window it has just been told of. The program hears that it was activated a moment
+    after its window is mapped."""
+    if not window.getState().contains(pyatspi.STATE_ACTIVE):
+        return False
+    return pyatspi.findDescendant(
+        window, lambda o: o.getState().contains(pyatspi.STATE_FOCUSED)) is not None
+
+
+def find_window(role, name_test, ready=showing):
+    """Waits for a top-level object of the Quib application with that role and name that is
+    ready to be read: on screen, and whatever else the caller's test asks."""
     deadline = time.monotonic() + TIMEOUT
     seen = []
     while time.monotonic() < deadline:
@@ -112,9 +127,11 @@ def find_window(role, name_test):
                     window = app.getChildAtIndex(i)
                     if window is None:
                         continue
-                    seen.append("%s %r" % (window.getRoleName(), window.name))
-                    if window.getRole() == role and name_test(window.name):
+                    ok = window.getRole() == role and name_test(window.name)
+                    if ok and ready(window):
                         return window
+                    seen.append("%s %r%s" % (window.getRoleName(), window.name,
+                                             " (not %s)" % ready.__name__ if ok else ""))
         except Exception as error:  # the application may still be joining the bus
             seen.append("error: %s" % error)
         time.sleep(0.1)
@@ -248,7 +265,8 @@ def main(argv):
         window = find_window(pyatspi.ROLE_FRAME, lambda n: n.startswith("Quib - "))
         lines = [status_words(window)]
     elif command == "date-dialog" and len(argv) == 9:
-        window = find_window(pyatspi.ROLE_DIALOG, lambda n: n == argv[2])
+        # The focus is part of what is checked: read once the dialog has it.
+        window = find_window(pyatspi.ROLE_DIALOG, lambda n: n == argv[2], has_focus)
         lines = check_date_dialog(window, argv[3:], problems)
     elif command == "value-change" and len(argv) >= 7:
         lines, problems = value_change(argv[2], argv[3], float(argv[4]), argv[5], argv[6:])

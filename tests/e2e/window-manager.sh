@@ -79,6 +79,7 @@ box=$(wait_window '^Quib$')
 [ "$(visible_window_count '^Quib - ')" -eq 0 ] || fail "the main window is shown before the message"
 expect_centred "$box" "the start-up box" $SCREEN
 expect_named_quib "$box"
+wait_painted "$box" start-up-box box_painted
 press "$box" Return
 win=$(wait_window '^Quib - ')
 wait_for "the start-up box is still shown" gone '^Quib$'
@@ -150,6 +151,7 @@ while IFS='|' read -r -u 3 keys what; do
     box=$(wait_window '^Quib$')
     expect_owned_by_main "$box" "$what"
     [ "$what" = "the error display" ] || expect_centred "$box" "$what" $SCREEN
+    wait_painted "$box" "${what// /-}" box_painted
     press "$box" Return
     wait_for "$what is still shown" gone '^Quib$'
 done 3<<'CASES'
