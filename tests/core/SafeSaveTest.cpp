@@ -124,17 +124,23 @@ TEST_F(SafeSaveTest, FlushesTheNewFileBeforeItIsNamedAndTheFolderAfter) {
 // killed between naming its temporary and the rename leaves is removed by the next save.
 TEST_F(SafeSaveTest, KilledSavesLeaveOneOfTheDatesAndNoPileOfTemporaries) {
     const std::string dates[2] = {"2000 2 29 ", "1999 12 31 "};
-    // Kills are spread over about two saves of each child, whatever a save costs here.
+    // Kills are spread over about the first four saves of each child, whatever a fork and a save
+    // cost here: measured on a child that makes two saves and ends.
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(SafeSave(File.string(), "2000 2 29 "));
-    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - start) /
-                         4;
+    const pid_t timed = ::fork();
+    ASSERT_NE(timed, -1);
+    if (timed == 0)
+        ::_exit(SafeSave(File.string(), "2000 2 29 ") && SafeSave(File.string(), "2000 2 29 ") ? 0
+                                                                                               : 3);
+    int timedStatus = 0;
+    ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
+    ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
+    const auto twoSaves = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * perSave.count()));
+    std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * twoSaves.count()));
     int saves = 0;
     int leftovers = 0;
     for (int round = 0; round < 300; ++round) {
