@@ -13,6 +13,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	locales dbus dbus-x11 gdb xfwm4 openbox weston qt6-wayland \
 	at-spi2-core python3-pyatspi appstream clang-format-14 \
 	googletest g++-mingw-w64-x86-64-posix wine64
+PACKAGES += fluxbox kwin-x11 kwin-style-breeze
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
