@@ -132,13 +132,15 @@ expect_centred "$about" "the About box" $SCREEN
 actions=$(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS)
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the About box cannot be closed: $actions"
 ! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" || fail "the About box can be maximised: $actions"
-main_in_front() {
-    # The X server's stacking of the windows' frames, top first: the window managers keep their
-    # _NET_CLIENT_LIST_STACKING lists with differing care.
-    local above
-    above=$(xwininfo -root -children | grep -oE "^ *($(root_child "$win")|$(root_child "$about")) " | head -n1)
-    [ "$(echo $above)" = "$(root_child "$win")" ]
+# in_front <upper> <lower>: the X server stacks the frame of the one above the other's, as the
+# window managers keep their _NET_CLIENT_LIST_STACKING lists with differing care.
+in_front() {
+    local upper lower above
+    upper=$(root_child "$1") lower=$(root_child "$2")
+    above=$(xwininfo -root -children | grep -oE "^ *($upper|$lower) " | head -n1)
+    [ "$(echo $above)" = "$upper" ]
 }
+main_in_front() { in_front "$win" "$about"; }
 timeout "$E2E_TIMEOUT" xdotool windowactivate --sync "$win" || fail "the main window was not activated"
 wait_for "the main window did not come in front of the About box" main_in_front
 if grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
@@ -173,9 +175,34 @@ open_date_dialog() {
 open_date_dialog
 expect_owned_by_main "$dlg" "the date dialog"
 expect_centred "$dlg" "the date dialog" $main_frame
+# The dialog is never lost behind the main window: activating the main window brings it back in
+# front, restored first where the window manager lets it be minimised; a close request to the
+# main window meanwhile is refused; once the dialog has closed, the keys go to the main window.
+# A window manager may refuse to minimise a window that offers no minimise box.
+dialog_iconic() { [ "$(wm_state "$dlg")" = Iconic ]; }
+xdotool windowminimize "$dlg"
+for _ in $(seq 60); do
+    if dialog_iconic; then
+        echo "$E2E_WM minimised the date dialog: activating the main window must restore it"
+        break
+    fi
+    sleep 0.05
+done
+xdotool windowactivate "$win"
+dialog_back() {
+    [ "$(wm_state "$dlg")" = Normal ] && xwininfo -id "$dlg" | grep -q IsViewable && in_front "$dlg" "$win"
+}
+wait_for "activating the main window did not bring the date dialog back in front of it" dialog_back
+wm_close "$win"
+alive
+wait_for "the close request to the main window hid the date dialog" dialog_back
 wm_close "$dlg"
 wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
 alive
+xdotool key --clearmodifiers alt+a
+about=$(wait_window '^バージョン情報$')
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
     fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
 
