@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 class XServer {
 public:
     // With a window manager: fluxbox, with a home of its own that tells it to set no wallpaper.
-    explicit XServer(bool managed) {
+    explicit XServer(bool managed) : Managed(managed) {
         int fds[2];
         if (pipe(fds) != 0) {
             Error = "pipe failed";
@@ -115,9 +115,11 @@ public:
         const auto end = Clock::now() + timeout;
         for (;;) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(Conn)) {
+                // fluxbox makes its frames override-redirect windows; on a bare server those
+                // are a program's menus and tooltips, never its first window.
                 const bool mapped =
                     (e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                    !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
+                    (Managed || !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect);
                 std::free(e);
                 if (mapped)
                     return true;
@@ -178,6 +180,7 @@ private:
         Error = "fluxbox did not start (is the fluxbox package installed?)";
     }
 
+    bool Managed = false;
     pid_t WmPid = -1;
     std::filesystem::path WmHome;
     pid_t Pid = -1;
