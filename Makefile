@@ -23,6 +23,7 @@ PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 PACKAGES += debhelper lintian appstream-compose man-db
 PACKAGES += bindfs
 PACKAGES += stress-ng
+PACKAGES += fluxbox kwin-x11 kwin-style-breeze
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)

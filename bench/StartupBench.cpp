@@ -1,10 +1,12 @@
 // Start-up of the real program until its main window is first shown, beside the floor program
 // (one window, one Japanese label, the same fonts) measured the same way in the same run.
 //
-// Both run in a private X server. The time runs from just before the fork until the server
-// reports the first top-level window mapped; the process is then given a moment to paint and
-// is killed, and its peak resident memory is read from wait4(). The programs get no argument
-// and no variable of their own, only the display.
+// Both run in a private X server, bare and again with fluxbox managing it (a window manager that
+// lists the request for a window's frame but answers it only once the window is shown, so a
+// program that waits for the answer shows up late there). The time runs from just before the fork
+// until the server reports the first top-level window mapped; the process is then given a moment to
+// paint and is killed, and its peak resident memory is read from wait4(). The programs get no
+// argument and no variable of their own, only the display.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -34,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 class XServer {
 public:
-    XServer() {
+    // With a window manager: fluxbox, with a home of its own that tells it to set no wallpaper.
+    explicit XServer(bool managed) : Managed(managed) {
         int fds[2];
         if (pipe(fds) != 0) {
             Error = "pipe failed";
@@ -81,8 +84,18 @@ public:
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(Conn, Root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(Conn);
+        if (managed)
+            StartWindowManager();
     }
     ~XServer() {
+        if (WmPid > 0) {
+            kill(WmPid, SIGTERM);
+            waitpid(WmPid, nullptr, 0);
+        }
+        if (!WmHome.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(WmHome, ignored);
+        }
         if (Conn)
             xcb_disconnect(Conn);
         if (Pid > 0) {
@@ -102,9 +115,11 @@ public:
         const auto end = Clock::now() + timeout;
         for (;;) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(Conn)) {
+                // fluxbox makes its frames override-redirect windows; on a bare server those
+                // are a program's menus and tooltips, never its first window.
                 const bool mapped =
                     (e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                    !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
+                    (Managed || !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect);
                 std::free(e);
                 if (mapped)
                     return true;
@@ -122,14 +137,63 @@ public:
     std::string Display;
 
 private:
+    void StartWindowManager() {
+        char pattern[] = "/tmp/quib-bench-wm-XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            WmHome = made;
+        std::filesystem::create_directories(WmHome / ".fluxbox");
+        std::ofstream(WmHome / ".fluxbox" / "overlay") << "background: none\n";
+        const std::string home = "HOME=" + WmHome.string();
+        const std::string display = "DISPLAY=" + Display;
+        WmPid = fork();
+        if (WmPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            char* const argv[] = {const_cast<char*>("fluxbox"), nullptr};
+            char* const envp[] = {const_cast<char*>(home.c_str()),
+                                  const_cast<char*>(display.c_str()), nullptr};
+            execvpe("fluxbox", argv, envp);
+            _exit(127);
+        }
+        // Ready once it has announced itself on the root window.
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(Conn, xcb_intern_atom(Conn, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t check = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(atom);
+        for (int tries = 0; tries < 200; ++tries) {
+            auto* reply = xcb_get_property_reply(
+                Conn, xcb_get_property(Conn, 0, Root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            const bool announced = reply && xcb_get_property_value_length(reply) == 4;
+            std::free(reply);
+            if (announced)
+                return;
+            int status = 0;
+            if (waitpid(WmPid, &status, WNOHANG) == WmPid) {
+                WmPid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Error = "fluxbox did not start (is the fluxbox package installed?)";
+    }
+
+    bool Managed = false;
+    pid_t WmPid = -1;
+    std::filesystem::path WmHome;
     pid_t Pid = -1;
     xcb_connection_t* Conn = nullptr;
     xcb_window_t Root = 0;
 };
 
-XServer& Server() {
-    static XServer server;
-    return server;
+XServer& Server(bool managed) {
+    static XServer bare(false);
+    if (!managed)
+        return bare;
+    static XServer withFluxbox(true);
+    return withFluxbox;
 }
 
 // A directory holding a proper birth date file, so start-up shows no message.
@@ -162,8 +226,7 @@ struct Launch {
     double PeakMiB = 0;
 };
 
-Launch StartAndWaitForWindow(const char* exe) {
-    XServer& x = Server();
+Launch StartAndWaitForWindow(XServer& x, const char* exe) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -211,14 +274,16 @@ Launch StartAndWaitForWindow(const char* exe) {
 
 // Each iteration starts the floor and Quib once each, alternating which goes first. The time
 // shown is Quib's; the counters give the floor's figures and the ratios.
+// The argument is 1 with fluxbox managing the server, 0 without a window manager.
 void BM_StartupToFirstShow(benchmark::State& state) {
-    if (!Server().Error.empty()) {
-        state.SkipWithError(Server().Error.c_str());
+    XServer& x = Server(state.range(0) != 0);
+    if (!x.Error.empty()) {
+        state.SkipWithError(x.Error.c_str());
         return;
     }
     // Warm the file system cache and the font cache for both programs.
-    StartAndWaitForWindow(QUIB_FLOOR_EXE);
-    StartAndWaitForWindow(QUIB_EXE);
+    StartAndWaitForWindow(x, QUIB_FLOOR_EXE);
+    StartAndWaitForWindow(x, QUIB_EXE);
 
     double quibTime = 0, floorTime = 0, quibMem = 0, floorMem = 0;
     bool quibFirst = false;
@@ -226,11 +291,11 @@ void BM_StartupToFirstShow(benchmark::State& state) {
         quibFirst = !quibFirst;
         Launch quib, floor;
         if (quibFirst) {
-            quib = StartAndWaitForWindow(QUIB_EXE);
-            floor = StartAndWaitForWindow(QUIB_FLOOR_EXE);
+            quib = StartAndWaitForWindow(x, QUIB_EXE);
+            floor = StartAndWaitForWindow(x, QUIB_FLOOR_EXE);
         } else {
-            floor = StartAndWaitForWindow(QUIB_FLOOR_EXE);
-            quib = StartAndWaitForWindow(QUIB_EXE);
+            floor = StartAndWaitForWindow(x, QUIB_FLOOR_EXE);
+            quib = StartAndWaitForWindow(x, QUIB_EXE);
         }
         if (!quib.Ok || !floor.Ok) {
             state.SkipWithError("a program showed no window within 20 seconds");
@@ -250,6 +315,12 @@ void BM_StartupToFirstShow(benchmark::State& state) {
     state.counters["quib_peak_MiB"] = quibMem / n;
     state.counters["memory_ratio"] = quibMem / floorMem;
 }
-BENCHMARK(BM_StartupToFirstShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstShow)
+    ->ArgName("fluxbox")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 int main(int, char** argv) {
+    ChoosePlatform();
     // Without a display no window can exist: say so and end before any window or file is touched.
     if (const std::string problem = DisplayProblem(); !problem.empty()) {
         ReportNoDisplay(problem);

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Placement.h"
 #include "ScreenReader.h"
+#include "WindowFrame.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -33,29 +35,107 @@ BoxInterceptor& Interceptor() {
     return interceptor;
 }
 
-// Ends the message loop once the main window has really closed. exit() rather than quit():
-// quit() would first ask every other window to close.
+// The modal window in front of the program, if any besides the main window.
+QWidget* ModalOver(const QWidget* mainWindow) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != mainWindow ? modal : nullptr;
+}
+
+// Brings a modal window back in front of the main window it blocks: restored if minimised,
+// raised and activated. Where the main window can come forward (a window manager that lets the
+// user focus it, a compositor that raises what it focuses), the user would otherwise be left in
+// front of a window that takes no input, its dialog hidden.
+void BringBack(QWidget* modal) {
+    if (modal->isMinimized())
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    modal->raise();
+    modal->activateWindow();
+}
+
+// Watches the main window: ends the message loop once it has really closed, exit() rather than
+// quit(), which would first ask every other window to close; while a modal window is up, refuses
+// a close request (as where the main window is disabled then) and answers its activation by
+// bringing the modal window back; when the modal window has gone, gives the main window the
+// keyboard again.
 class MainCloseWatcher : public QObject {
 public:
     explicit MainCloseWatcher(QWidget* form) : QObject(form), Form(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == Form && event->type() == QEvent::Close) {
-            QWidget* form = Form;
+        if (watched != Form)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            if (QWidget* modal = ModalOver(Form)) {
+                event->ignore();
+                BringBack(modal);
+                return true;
+            }
             QMetaObject::invokeMethod(
                 qApp,
-                [form] {
+                [form = Form] {
                     if (!form->isVisible())
                         QCoreApplication::exit(0);
                 },
                 Qt::QueuedConnection);
+            break;
+        case QEvent::WindowActivate:
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QWidget* modal = ModalOver(Form))
+                        BringBack(modal);
+                },
+                Qt::QueuedConnection);
+            break;
+        case QEvent::WindowUnblocked:
+            QMetaObject::invokeMethod(
+                this, [this] { TakeKeyboard(Form); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    // After a modal window, unless another window of the program has the keyboard. A window
+    // manager that focused the main window while the modal window was up thinks it still has the
+    // keyboard and sends nothing when the modal window goes.
+    static void TakeKeyboard(QWidget* form) {
+        if (!form->isVisible() || form->isMinimized() || QApplication::activeWindow() ||
+            ModalOver(form))
+            return;
+        if (HasInputFocus(form->windowHandle()))
+            QApplication::setActiveWindow(form);
+        else
+            form->activateWindow();
+    }
+
     QWidget* Form;
+};
+
+// The error display: the system's message box with the stop icon, centred on the screen as
+// the plain box is, once it has taken its final size on showing.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& caption, const QString& text, QWidget* mainWindow)
+        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok),
+          MainWindow(mainWindow) {
+        setWindowModality(Qt::ApplicationModal);
+        OwnByMainWindow(this, mainWindow);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            MoveCentred(this, ScreenRect(), MainWindow);
+    }
+
+private:
+    QWidget* MainWindow;
 };
 
 // The plain message box: no icon, one "OK" that is both default and escape button, the text
@@ -176,9 +256,7 @@ void TApplication::ShowException(const std::exception& error) {
         intercept({ShownBox::Kind::Error, AppTitle, text});
         return;
     }
-    QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    OwnByMainWindow(&box, Main);
+    ErrorBox box(AppTitle, text, Main);
     box.exec();
 }
 

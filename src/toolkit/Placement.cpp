@@ -5,13 +5,17 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 QRect ScreenRect() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -20,32 +24,79 @@ QRect ScreenRect() {
 }
 
 namespace {
-// The frame the window will have: as the window manager announces it, as the platform knows it
-// from an earlier showing, or else the main window's frame as the best guess, its bottom edge as
-// thin as its sides for a window that cannot be resized.
-QMargins FrameOf(QWidget* window, const QWidget* main) {
+// The frame the window manager has put on the program's windows so far, by kind of window (its
+// type and whether it can be resized): one window manager frames windows of a kind alike.
+using FrameKind = std::pair<int, bool>;
+std::map<FrameKind, QMargins>& LearnedFrames() {
+    static std::map<FrameKind, QMargins> learned;
+    return learned;
+}
+FrameKind KindOf(const QWidget* window) {
+    return {static_cast<int>(window->windowType()), window->minimumSize() == window->maximumSize()};
+}
+
+struct Frame {
+    QMargins Margins;
+    bool Known = false; // else a guess, to be checked when the window manager announces it
+};
+
+// The frame the window will have: as the window manager announces it before the window is shown,
+// as the platform knows it from an earlier showing; else a guess: the frame of an earlier window
+// of the same kind, or the main window's frame, its bottom edge as thin as its sides for a window
+// that cannot be resized.
+Frame FrameOf(QWidget* window, const QWidget* main) {
     window->winId();
     const QWindow* handle = window->windowHandle();
-    if (const std::optional<QMargins> announced = AskWindowManagerForFrame(handle))
-        return *announced;
+    if (const std::optional<QMargins> announced = AskWindowManagerForFrame(handle)) {
+        LearnedFrames()[KindOf(window)] = *announced;
+        return {*announced, true};
+    }
     if (handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
+        return {handle->frameMargins(), true};
+    if (const auto learned = LearnedFrames().find(KindOf(window)); learned != LearnedFrames().end())
+        return {learned->second, false};
     if (!main || main == window || !main->isVisible() || !main->windowHandle())
         return {};
     QMargins frame = main->windowHandle()->frameMargins();
     if (window->minimumSize() == window->maximumSize())
         frame.setBottom(frame.right());
-    return frame;
+    return {frame, false};
+}
+
+// The client area's place, which X11 keeps when the window manager frames the window; a frame
+// position would be taken as the client's by a platform that does not know the frame yet.
+void Place(QWidget* window, const QRect& over, const QMargins& frame) {
+    const QPoint corner = CentredPosition(window->size().grownBy(frame), over);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 } // namespace
 
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow) {
-    const QMargins frame = FrameOf(window, mainWindow);
-    const QPoint corner = CentredPosition(window->size().grownBy(frame), over);
-    // The client area's place, which X11 keeps when the window manager frames the window; a
-    // frame position would be taken as the client's by a platform that does not know the frame
-    // yet.
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+    const Frame frame = FrameOf(window, mainWindow);
+    Place(window, over, frame.Margins);
+    if (frame.Known)
+        return;
+    // Shown on the guess; when the window manager tells the frame (an answer that came late,
+    // then the frame it draws as it shows the window), the window moves to where that frame
+    // centres it. Once the window manager has shown it, or it has been hidden, it is the user's.
+    const QPointer<QWidget> widget(window);
+    const FrameKind kind = KindOf(window);
+    auto used = std::make_shared<std::optional<QMargins>>(frame.Margins);
+    QWindow* handle = window->windowHandle();
+    QObject::connect(handle, &QWindow::visibleChanged, handle, [used](bool visible) {
+        if (!visible)
+            used->reset();
+    });
+    WhenFrameAnnounced(handle, [widget, over, kind, used](const QMargins& told) {
+        LearnedFrames()[kind] = told;
+        if (!widget || !*used)
+            return false;
+        if (told != **used) {
+            Place(widget, over, told);
+            *used = told;
+        }
+        return !widget->windowHandle()->isExposed();
+    });
 }
 
 void OwnByMainWindow(QWidget* window, const QWidget* mainWindow) {

@@ -9,9 +9,10 @@ class QWidget;
 
 // Window placement: the primary screen's rectangle; the top-left corner that centres a window of
 // a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
-// window that is about to be shown there, its frame included (the frame the window manager
-// announces, where it does so before the window is shown; else the main window's frame, the
-// best guess at what a window of the same program gets).
+// window that is about to be shown there, its frame included. The frame is the one the window
+// manager announces, where it does so before the window is shown; else a guess (the frame of an
+// earlier window of the same kind, or the main window's), and the window is centred again once
+// the window manager has told its real frame, if that differs.
 QRect ScreenRect();
 QPoint CentredPosition(const QSize& outer, const QRect& over);
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow);

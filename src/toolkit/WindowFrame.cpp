@@ -5,7 +5,10 @@
 
 #if defined(QUIB_HAVE_XCB) && QT_CONFIG(xcb)
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QPointer>
 
 #include <xcb/xcb.h>
 
@@ -15,7 +18,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,6 +86,98 @@ bool WindowManagerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root,
     return false;
 }
 
+// How long the GUI thread waits for an answer: a window manager that answers at all does so
+// within a round trip or two, and one that does not must not hold up the program.
+constexpr int kAnswerWaitMs = 30;
+
+// Set once the window manager has let a request go unanswered: it lists the request but
+// answers only after the window is mapped, if ever.
+bool WindowManagerIsSilent = false;
+
+// Left, right, top, bottom as the property holds them; nothing if the property is not proper.
+std::optional<QMargins> FrameExtentsOf(xcb_connection_t* c, xcb_window_t window,
+                                       xcb_atom_t frameExtents) {
+    const auto extents = GetProperty(c, window, frameExtents, XCB_ATOM_CARDINAL, 4);
+    if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
+xcb_connection_t* QtConnection() {
+    // The offscreen platform offers the same native interface, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
+    if (!qt || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return qt;
+}
+
+// Watches Qt's own events for frame extents written on the windows it has been given. Qt
+// selects property changes on every window it makes, so the window manager's write reaches it.
+class FrameWatch : public QAbstractNativeEventFilter {
+public:
+    static FrameWatch& Instance() {
+        static FrameWatch* watch = [] {
+            auto* made = new FrameWatch;
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        return *watch;
+    }
+
+    void Add(xcb_connection_t* qt, QWindow* window, std::function<bool(const QMargins&)> then) {
+        if (Atom == XCB_ATOM_NONE) {
+            static constexpr char name[] = "_NET_FRAME_EXTENTS";
+            const Reply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(qt, xcb_intern_atom(qt, 0, sizeof name - 1, name), nullptr));
+            Atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        Pending[static_cast<xcb_window_t>(window->winId())] = {window, std::move(then)};
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message,
+                           qintptr* /*result*/) override {
+        if (Pending.empty() || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto found = Pending.find(notify->window);
+        if (notify->atom != Atom || notify->state != XCB_PROPERTY_NEW_VALUE ||
+            found == Pending.end())
+            return false;
+        xcb_connection_t* qt = QtConnection();
+        const std::optional<QMargins> frame =
+            qt ? FrameExtentsOf(qt, notify->window, Atom) : std::nullopt;
+        const QPointer<QWindow> window = found->second.Window;
+        if (!frame || !window) {
+            if (!window)
+                Pending.erase(found);
+            return false;
+        }
+        // Qt has yet to handle the event itself; the window is told after that.
+        QMetaObject::invokeMethod(
+            window,
+            [this, id = notify->window, window, then = found->second.Then, margins = *frame] {
+                if (window && !then(margins))
+                    Pending.erase(id);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    struct Waiting {
+        QPointer<QWindow> Window;
+        std::function<bool(const QMargins&)> Then;
+    };
+    xcb_atom_t Atom = XCB_ATOM_NONE;
+    std::map<xcb_window_t, Waiting> Pending;
+};
+
 // Waits for the window manager to write the frame extents on the window.
 bool WaitForFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t frameExtents,
                          QDeadlineTimer deadline) {
@@ -106,10 +203,8 @@ bool WaitForFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t fr
 } // namespace
 
 std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
-    // The offscreen platform offers the same native interface, without a connection.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
-    if (!window || !qt || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t* qt = QtConnection();
+    if (!window || !qt || WindowManagerIsSilent)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     // The window manager reads the window's hints (its size limits, its decorations) when it
@@ -145,22 +240,37 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c.get());
-    if (!WaitForFrameExtents(c.get(), id, atoms[FrameExtents], QDeadlineTimer(2000)))
+    if (!WaitForFrameExtents(c.get(), id, atoms[FrameExtents], QDeadlineTimer(kAnswerWaitMs))) {
+        WindowManagerIsSilent = true;
         return std::nullopt;
+    }
+    return FrameExtentsOf(c.get(), id, atoms[FrameExtents]);
+}
 
-    const auto extents = GetProperty(c.get(), id, atoms[FrameExtents], XCB_ATOM_CARDINAL, 4);
-    if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) != 16)
-        return std::nullopt;
-    // Left, right, top, bottom.
-    const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
+void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> then) {
+    if (xcb_connection_t* qt = QtConnection(); window && qt)
+        FrameWatch::Instance().Add(qt, window, std::move(then));
+}
+
+bool HasInputFocus(const QWindow* window) {
+    xcb_connection_t* qt = QtConnection();
+    if (!window || !qt)
+        return false;
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    return focus && focus->focus == static_cast<xcb_window_t>(window->winId());
 }
 
 #else
 
 std::optional<QMargins> AskWindowManagerForFrame(const QWindow*) {
     return std::nullopt;
+}
+
+void WhenFrameAnnounced(QWindow*, std::function<bool(const QMargins&)>) {}
+
+bool HasInputFocus(const QWindow*) {
+    return false;
 }
 
 #endif

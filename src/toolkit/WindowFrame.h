@@ -1,14 +1,28 @@
 #pragma once
 // What the desktop puts around a top-level window: the frame a window manager will draw, asked
-// for before the window is first shown, so that the window can be placed frame included.
+// for before the window is first shown, so that the window can be placed frame included, and
+// the frame it announces once it has framed the window, for those that do not answer in advance;
+// and where it has put the keyboard.
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWindow;
 
 // The frame (left, top, right, bottom) that the running window manager will give the window,
 // as it answers before the window is mapped. Nothing where no window manager is running, where
-// it cannot answer in advance or does not answer within two seconds, and on platforms other than
-// X11, where the compositor places windows itself or the toolkit already knows the frame.
+// it cannot answer in advance or does not answer within a few tens of milliseconds, and on
+// platforms other than X11, where the compositor places windows itself or the toolkit already
+// knows the frame. A window manager that once let the question go unanswered is not asked again
+// while the program runs, so no later window waits for it.
 std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window);
+
+// Hands the frame to `then` each time the window manager announces the window's frame (on X11:
+// writes its _NET_FRAME_EXTENTS), from the event loop of the GUI thread, until `then` returns
+// false or the window has gone. Never called on other platforms.
+void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> then);
+
+// Whether the X server has the keyboard focus on the window itself, whatever the toolkit has
+// made of the window manager's focus changes. False on other platforms.
+bool HasInputFocus(const QWindow* window);

@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: a private X server, a private session bus and runtime
 # directory, the program under faketime, readiness waits and pixel reading from screenshots.
-# Source it with the program's path in QUIB. With QUIB_E2E_WM set to xfwm4 or openbox the X
-# server gets that window manager, as on a desktop; without it the server has none.
+# Source it with the program's path in QUIB. With QUIB_E2E_WM set to xfwm4, openbox, fluxbox or
+# kwin_x11 the X server gets that window manager, as on a desktop; without it the server has none.
 #
 # Each script runs in its own world so that nothing on the machine (another test's bus, a
 # shared runtime directory, a font cache being rebuilt) can hold up the program: without a
@@ -169,7 +169,12 @@ start_wm() {
     xfwm4) XDG_CONFIG_HOME="$WORK/wm-config" xfwm4 --compositor=off --sm-client-disable \
         >"$WORK/wm.log" 2>&1 & ;;
     openbox) XDG_CONFIG_HOME="$WORK/wm-config" openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
-    *) fail "QUIB_E2E_WM is '$E2E_WM'; xfwm4 and openbox are known" ;;
+    # Without a wallpaper setting fluxbox opens a window of xmessage to say it has none.
+    fluxbox) mkdir -p "$WORK/wm-config/.fluxbox" &&
+        echo 'background: none' >"$WORK/wm-config/.fluxbox/overlay" &&
+        HOME="$WORK/wm-config" fluxbox >"$WORK/wm.log" 2>&1 & ;;
+    kwin_x11) XDG_CONFIG_HOME="$WORK/wm-config" kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "QUIB_E2E_WM is '$E2E_WM'; xfwm4, openbox, fluxbox and kwin_x11 are known" ;;
     esac
     WM_PID=$!
     wm_announced() {
@@ -181,9 +186,9 @@ start_wm() {
     }
     wait_for "$E2E_WM did not take over the screen" wm_announced
     # It announces itself before it has loaded its theme; a desktop's window manager is long
-    # past that when a program starts.
-    E2E_TIMEOUT=$E2E_TIMEOUT /usr/bin/python3 "$E2E_LIB_DIR/x11.py" answers ||
-        fail "$E2E_WM does not answer requests"
+    # past that when a program starts. Framing a window of its own shows it is.
+    E2E_TIMEOUT=$E2E_TIMEOUT /usr/bin/python3 "$E2E_LIB_DIR/x11.py" frames ||
+        fail "$E2E_WM frames no window"
 }
 
 # libfaketime preloaded into the program itself (not through the faketime wrapper, which

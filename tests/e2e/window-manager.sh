@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The real program under a window manager (QUIB_E2E_WM=xfwm4 or openbox), as users run it:
+# The real program under a window manager (QUIB_E2E_WM, see e2e-lib.sh), as users run it:
 # the start-up box and the main window centred on the screen frame included; the date dialog
 # centred over the main window and, like the boxes shown while the main window is up, belonging
 # to it; the About box a window of its own that the main window can come in front of, with a
 # close box only (or, where the window manager insists on a minimise box, coming back from it);
 # the window manager's close request, as from the close box, hiding a dialog and ending the
 # program with 0. The executable is renamed on the way: the desktop still knows it as "quib".
+# No window waits long for the window manager to tell its frame before it is shown: a window
+# manager may answer late or never, and the program would look frozen meanwhile.
 # Usage: window-manager.sh <quib executable>
 QUIB=$(realpath "$1")
 source "$(dirname "$0")/e2e-lib.sh"
-[ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4 or openbox"
+[ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4, openbox, fluxbox or kwin_x11"
 
 # The screen start_xvfb makes.
 SCREEN="0 0 1024 768"
@@ -42,6 +44,19 @@ expect_centred() {
 
 hex() { printf '0x%x' "$1"; }
 
+# The window on the root that holds the window: the frame the window manager put around it.
+root_child() {
+    local id=$1 parent root
+    root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while :; do
+        parent=$(xwininfo -children -id "$id" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$parent" ] || fail "window $id has no parent"
+        [ "$parent" = "$root" ] && break
+        id=$parent
+    done
+    hex "$id"
+}
+
 transient_for() {
     xprop -id "$1" -notype WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true
 }
@@ -72,10 +87,33 @@ expect_named_quib() { # <window>
 cp "$QUIB" "$WORK/quib-2.0.0"
 QUIB="$WORK/quib-2.0.0"
 start_xvfb
+
+# Every request for a frame and how long after it the window manager answered or the window was
+# shown anyway. A program that waits for an answer that does not come shows the window only when
+# it gives up; a wait of 2 s cannot meet this bound, however slow the machine.
+REQUEST_BOUND_MS=1900
+/usr/bin/python3 "$E2E_LIB_DIR/x11.py" frame-requests >"$WORK/requests" 2>&1 &
+WATCH_PID=$!
+watching() { kill -0 "$WATCH_PID" 2>/dev/null || fail "x11.py frame-requests ended"; grep -q ready "$WORK/requests"; }
+wait_for "the frame requests are not watched" watching
+expect_no_wait_on_frames() {
+    local window waited
+    while read -r window waited; do
+        [ "$waited" -le "$REQUEST_BOUND_MS" ] ||
+            fail "window $window was shown $waited ms after the program asked $E2E_WM for its frame, unanswered"
+    done < <(grep -v ready "$WORK/requests")
+}
+end_frame_watch() {
+    expect_no_wait_on_frames
+    kill "$WATCH_PID" 2>/dev/null || true
+    echo "$E2E_WM: frame requests $(grep -vc ready "$WORK/requests"), shown after (ms): $(grep -v ready "$WORK/requests" | cut -d' ' -f2 | tr '\n' ' ')"
+}
+
 start_quib
 
 # No birth date file: the box first, then the main window, each centred on the screen.
 box=$(wait_window '^Quib$')
+expect_no_wait_on_frames
 [ "$(visible_window_count '^Quib - ')" -eq 0 ] || fail "the main window is shown before the message"
 expect_centred "$box" "the start-up box" $SCREEN
 expect_named_quib "$box"
@@ -95,12 +133,15 @@ expect_centred "$about" "the About box" $SCREEN
 actions=$(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS)
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the About box cannot be closed: $actions"
 ! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" || fail "the About box can be maximised: $actions"
-main_in_front() {
-    local stacking
-    stacking=$(xprop -root -notype _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tr '\n' ' ')
-    # Bottom first: the main window after the About box.
-    [[ "$stacking" == *"$(hex "$about") "*"$(hex "$win") "* ]]
+# in_front <upper> <lower>: the X server stacks the frame of the one above the other's, as the
+# window managers keep their _NET_CLIENT_LIST_STACKING lists with differing care.
+in_front() {
+    local upper lower above
+    upper=$(root_child "$1") lower=$(root_child "$2")
+    above=$(xwininfo -root -children | grep -oE "^ *($upper|$lower) " | head -n1)
+    [ "$(echo $above)" = "$upper" ]
 }
+main_in_front() { in_front "$win" "$about"; }
 timeout "$E2E_TIMEOUT" xdotool windowactivate --sync "$win" || fail "the main window was not activated"
 wait_for "the main window did not come in front of the About box" main_in_front
 if grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"; then
@@ -135,22 +176,50 @@ open_date_dialog() {
 open_date_dialog
 expect_owned_by_main "$dlg" "the date dialog"
 expect_centred "$dlg" "the date dialog" $main_frame
+# The dialog is never lost behind the main window: activating the main window brings it back in
+# front, restored first where the window manager lets it be minimised; a close request to the
+# main window meanwhile is refused; once the dialog has closed, the keys go to the main window.
+# A window manager may refuse to minimise a window that offers no minimise box.
+dialog_iconic() { [ "$(wm_state "$dlg")" = Iconic ]; }
+xdotool windowminimize "$dlg"
+for _ in $(seq 60); do
+    if dialog_iconic; then
+        echo "$E2E_WM minimised the date dialog: activating the main window must restore it"
+        break
+    fi
+    sleep 0.05
+done
+xdotool windowactivate "$win"
+dialog_back() {
+    [ "$(wm_state "$dlg")" = Normal ] && xwininfo -id "$dlg" | grep -q IsViewable && in_front "$dlg" "$win"
+}
+wait_for "activating the main window did not bring the date dialog back in front of it" dialog_back
+wm_close "$win"
+alive
+wait_for "the close request to the main window hid the date dialog" dialog_back
 wm_close "$dlg"
 wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
 alive
+xdotool key --clearmodifiers alt+a
+about=$(wait_window '^バージョン情報$')
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
     fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
 
-# The boxes shown while the main window is up belong to it: the application's error display
-# (31 February typed into the boxes) and the program's own message (a birth date to come, in
-# August 2000), the
-# latter centred on the screen. The focus starts on OK; Tab goes to the year, month and day.
+# The boxes shown while the main window is up belong to it and are centred on the screen, not
+# over the main window, which is first moved aside: the application's error display (31
+# February typed into the boxes) and the program's own message (a birth date to come, in
+# August 2000). The focus starts on OK; Tab goes to the year, month and day.
+xdotool windowmove "$win" 40 30
+moved() { [ "$(frame_of "$win")" != "$main_frame" ]; }
+wait_for "$E2E_WM did not move the main window" moved
 while IFS='|' read -r -u 3 keys what; do
     open_date_dialog
     press "$dlg" $keys
     box=$(wait_window '^Quib$')
     expect_owned_by_main "$box" "$what"
-    [ "$what" = "the error display" ] || expect_centred "$box" "$what" $SCREEN
+    expect_centred "$box" "$what" $SCREEN
     wait_painted "$box" "${what// /-}" box_painted
     press "$box" Return
     wait_for "$what is still shown" gone '^Quib$'
@@ -163,4 +232,5 @@ alive
 # The close box of the main window ends the program.
 wm_close "$win"
 expect_exit_zero
+end_frame_watch
 echo "$E2E_WM: windows centred frame included, dialogs and boxes owned by the main window, About box independent, close box ends the program"

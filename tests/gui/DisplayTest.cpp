@@ -19,8 +19,9 @@
 
 namespace {
 
-const char* const kVariables[] = {"QT_QPA_PLATFORM", "DISPLAY",          "WAYLAND_DISPLAY",
-                                  "WAYLAND_SOCKET",  "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"};
+const char* const kVariables[] = {"QT_QPA_PLATFORM",    "DISPLAY",          "WAYLAND_DISPLAY",
+                                  "WAYLAND_SOCKET",     "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR",
+                                  "XDG_CURRENT_DESKTOP"};
 
 // Sets the display variables for one case and puts the test program's own back afterwards.
 class DisplaySettings {
@@ -127,6 +128,53 @@ TEST(Display, FoundUnreachableWhereEveryDisplayQtWouldTryFails) {
         DisplaySettings settings;
         settings.Use(c.Settings);
         EXPECT_EQ(DisplayProblem(), c.Problem) << c.What;
+    }
+}
+
+// GNOME's Wayland session goes through its Xwayland, Wayland kept as the fallback; the user's
+// own choice and every other session are left to Qt.
+TEST(Display, PlatformChosenOverQtOnlyOnGnomesWaylandSession) {
+    const std::map<std::string, std::string> gnome = {{"XDG_CURRENT_DESKTOP", "GNOME"},
+                                                      {"XDG_SESSION_TYPE", "wayland"},
+                                                      {"WAYLAND_DISPLAY", "wayland-0"},
+                                                      {"DISPLAY", ":0"}};
+    const auto with = [&gnome](const std::map<std::string, std::string>& changes) {
+        std::map<std::string, std::string> settings = gnome;
+        for (const auto& [name, value] : changes)
+            if (value.empty())
+                settings.erase(name);
+            else
+                settings[name] = value;
+        return settings;
+    };
+    const struct {
+        const char* What;
+        std::map<std::string, std::string> Settings; // an empty value: the variable is unset
+        const char* Platforms;
+    } cases[] = {
+        {"GNOME on Wayland", gnome, "xcb;wayland"},
+        {"a distribution's GNOME", with({{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}}), "xcb;wayland"},
+        {"GNOME Classic", with({{"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}}), "xcb;wayland"},
+        {"a session known by its socket alone", with({{"XDG_SESSION_TYPE", ""}}), "xcb;wayland"},
+        {"a session known by its type alone", with({{"WAYLAND_DISPLAY", ""}}), "xcb;wayland"},
+        {"the user's choice", with({{"QT_QPA_PLATFORM", "wayland"}}), ""},
+        {"no Xwayland to go to", with({{"DISPLAY", ""}}), ""},
+        {"GNOME on X11", with({{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", ""}}), ""},
+        {"KDE Plasma on Wayland", with({{"XDG_CURRENT_DESKTOP", "KDE"}}), ""},
+        {"sway", with({{"XDG_CURRENT_DESKTOP", "sway"}}), ""},
+        {"a name that only contains GNOME", with({{"XDG_CURRENT_DESKTOP", "GNOMEish"}}), ""},
+        {"no desktop named", with({{"XDG_CURRENT_DESKTOP", ""}}), ""},
+    };
+    for (const auto& c : cases) {
+        DisplaySettings settings;
+        settings.Use(c.Settings);
+        EXPECT_EQ(PreferredPlatforms(), c.Platforms) << c.What;
+        ChoosePlatform();
+        const auto own = c.Settings.find("QT_QPA_PLATFORM");
+        const std::string handed = *c.Platforms              ? c.Platforms
+                                   : own != c.Settings.end() ? own->second
+                                                             : "";
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM").toStdString(), handed) << c.What;
     }
 }
 
