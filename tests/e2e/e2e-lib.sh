@@ -13,6 +13,7 @@ XVFB_PID=""
 QUIB_PID=""
 BUS_PID=""
 WM_PID=""
+A11Y_PID=""
 WORK=""
 E2E_WM=${QUIB_E2E_WM:-}
 E2E_LIB_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
@@ -99,6 +100,7 @@ fail() {
 }
 
 cleanup() {
+    if [ -n "$A11Y_PID" ]; then kill "$A11Y_PID" 2>/dev/null || true; fi
     if [ -n "$QUIB_PID" ] && kill -0 "$QUIB_PID" 2>/dev/null; then kill "$QUIB_PID" 2>/dev/null || true; fi
     if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
     if [ -n "$BUS_PID" ]; then kill "$BUS_PID" 2>/dev/null || true; fi
@@ -106,6 +108,22 @@ cleanup() {
     if [ -n "$WORK" ]; then rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
+
+# The accessibility bus beside the script's session bus, as a desktop session starts it, with Qt
+# told to join it; the cleanup ends it.
+start_a11y_bus() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || fail "$launcher is missing (make deps installs at-spi2-core)"
+    "$launcher" --launch-immediately >"$WORK/a11y.log" 2>&1 &
+    A11Y_PID=$!
+    wait_for "the accessibility bus did not start" a11y_bus_up
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+a11y_bus_up() {
+    kill -0 "$A11Y_PID" 2>/dev/null || fail "the accessibility bus ended: $(cat "$WORK/a11y.log")"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1
+}
 
 for tool in Xvfb xdotool import convert dbus-daemon; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"

@@ -53,12 +53,10 @@ unset LC_ALL LANGUAGE
 LOG="$WORK/orca.log"
 TRANSCRIPT="$HOME/orca-transcript.txt"
 SPOKEN="$WORK/spoken.txt"
-A11Y_PID=""
 ORCA_PID=""
 finish() {
     [ -s "$LOG" ] && grep -aE "SPEECH OUTPUT|BRAILLE LINE" "$LOG" | sed 's/^[0-9:.]* - //' >"$TRANSCRIPT"
     [ -z "$ORCA_PID" ] || kill "$ORCA_PID" 2>/dev/null || true
-    [ -z "$A11Y_PID" ] || kill "$A11Y_PID" 2>/dev/null || true
     cleanup
 }
 trap finish EXIT
@@ -79,13 +77,7 @@ EOF
 printf 'default_driver=null\n' >"$HOME/.libao"
 
 start_xvfb
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/a11y.log" 2>&1 &
-A11Y_PID=$!
-a11y_bus_up() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1
-}
-wait_for "the accessibility bus did not start" a11y_bus_up
+start_a11y_bus
 
 # The debug log through a terminal, so that it is written line by line.
 script -q -f -c "exec orca -u '$HOME/orca-prefs' --debug-file=/dev/tty" "$LOG" >/dev/null 2>&1 </dev/null &

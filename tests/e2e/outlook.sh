@@ -12,31 +12,19 @@ OUT=$(realpath "$2")
 source "$(dirname "$0")/e2e-lib.sh"
 
 PYTHON=/usr/bin/python3
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-for tool in xclip "$LAUNCHER" compare; do
+for tool in xclip compare; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"
 done
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (make deps installs python3-pyatspi)"
 
-A11Y_PID=""
 CLIP_PID=""
-trap '[ -z "$CLIP_PID" ] || kill "$CLIP_PID" 2>/dev/null || true
-      [ -z "$A11Y_PID" ] || kill "$A11Y_PID" 2>/dev/null || true
-      cleanup' EXIT
+trap '[ -z "$CLIP_PID" ] || kill "$CLIP_PID" 2>/dev/null || true; cleanup' EXIT
 
 outlook() { E2E_TIMEOUT=$E2E_TIMEOUT "$PYTHON" "$E2E_LIB_DIR/outlook.py" "$@"; }
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb
-"$LAUNCHER" --launch-immediately >"$WORK/a11y.log" 2>&1 &
-A11Y_PID=$!
-a11y_bus_up() {
-    kill -0 "$A11Y_PID" 2>/dev/null || fail "the accessibility bus ended: $(cat "$WORK/a11y.log")"
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1
-}
-wait_for "the accessibility bus did not start" a11y_bus_up
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_a11y_bus
 start_quib
 win=$(wait_window '^Quib - ')
 

@@ -13,12 +13,8 @@ source "$(dirname "$0")/e2e-lib.sh"
 # hide.
 PYTHON=/usr/bin/python3
 READER="$(dirname "$(realpath "$0")")/screen_reader.py"
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-[ -x "$LAUNCHER" ] || fail "$LAUNCHER is missing (make deps installs at-spi2-core)"
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (make deps installs python3-pyatspi)"
 
-A11Y_PID=""
-trap '[ -z "$A11Y_PID" ] || kill "$A11Y_PID" 2>/dev/null || true; cleanup' EXIT
 
 # reads <what> <reader arguments...>: the walk goes to the record; a failed check fails the test.
 RECORD="$OUT/screen-reader.txt"
@@ -33,16 +29,7 @@ reads() {
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb
-# The accessibility bus beside our own session bus, as a desktop session starts it.
-"$LAUNCHER" --launch-immediately >"$WORK/a11y.log" 2>&1 &
-A11Y_PID=$!
-a11y_bus_up() {
-    kill -0 "$A11Y_PID" 2>/dev/null || fail "the accessibility bus ended: $(cat "$WORK/a11y.log")"
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1
-}
-wait_for "the accessibility bus did not start" a11y_bus_up
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_a11y_bus
 start_quib
 win=$(wait_window '^Quib - ')
 reads "main window" main
