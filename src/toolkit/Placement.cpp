@@ -2,6 +2,7 @@
 
 #include "WindowFrame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMargins>
@@ -65,10 +66,39 @@ Frame FrameOf(QWidget* window, const QWidget* main) {
 
 // The client area's place, which X11 keeps when the window manager frames the window; a frame
 // position would be taken as the client's by a platform that does not know the frame yet.
-void Place(QWidget* window, const QRect& over, const QMargins& frame) {
-    const QPoint corner = CentredPosition(window->size().grownBy(frame), over);
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+QPoint ClientPlace(const QWidget* window, const QRect& over, const QMargins& frame) {
+    return CentredPosition(window->size().grownBy(frame), over) + QPoint(frame.left(), frame.top());
 }
+void Place(QWidget* window, const QRect& over, const QMargins& frame) {
+    window->setGeometry(QRect(ClientPlace(window, over, frame), window->size()));
+}
+
+// A window manager that is still framing the window when the program moves it can leave it a
+// pixel or so off the place asked for (openbox does on a loaded machine). When the window is
+// first shown, it is put where the frame it was last told centres it.
+class PlaceOnFirstExpose : public QObject {
+public:
+    PlaceOnFirstExpose(QWidget* window, const QRect& over,
+                       std::shared_ptr<std::optional<QMargins>> used)
+        : QObject(window->windowHandle()), Widget(window), Over(over), Used(std::move(used)) {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        if (Widget && *Used && Widget->pos() != ClientPlace(Widget, Over, **Used))
+            Place(Widget, Over, **Used);
+        deleteLater();
+        watched->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> Widget;
+    QRect Over;
+    std::shared_ptr<std::optional<QMargins>> Used;
+};
 } // namespace
 
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow) {
@@ -87,11 +117,12 @@ void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow) 
         if (!visible)
             used->reset();
     });
+    new PlaceOnFirstExpose(window, over, used);
     WhenFrameAnnounced(handle, [widget, over, kind, used](const QMargins& told) {
         LearnedFrames()[kind] = told;
         if (!widget || !*used)
             return false;
-        if (told != **used) {
+        if (told != **used || widget->pos() != ClientPlace(widget, over, told)) {
             Place(widget, over, told);
             *used = told;
         }
