@@ -139,7 +139,7 @@ private:
 };
 
 // The plain message box: no icon, one "OK" that is both default and escape button, the text
-// wrapped at half the screen's width, centred on the screen.
+// wrapped at half the screen's width into lines of even length, centred on the screen.
 class PlainMessageBox : public QDialog {
 public:
     PlainMessageBox(const QString& caption, const QString& text, QWidget* mainWindow) {
@@ -158,8 +158,19 @@ public:
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, metrics.horizontalAdvance(line));
         if (widest > limit) {
+            // Then as narrow as it goes without another line, so that the last line is not a
+            // character or two on its own.
             label->setWordWrap(true);
-            label->setFixedWidth(limit);
+            const int height = label->heightForWidth(limit);
+            int narrowest = limit;
+            for (int low = 1; low < narrowest;) {
+                const int middle = low + (narrowest - low) / 2;
+                if (label->heightForWidth(middle) <= height)
+                    narrowest = middle;
+                else
+                    low = middle + 1;
+            }
+            label->setFixedWidth(narrowest);
         }
 
         auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -5,6 +5,8 @@
 #include "ModalHelpers.h"
 #include "Placement.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -201,16 +204,38 @@ TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
     main->hide();
 }
 
-TEST(PlainMessageBox, WrapsLongTextAtHalfTheScreenWidth) {
-    const QString text = QString(QStringLiteral("とても長い知らせです。")).repeated(40);
-    SeenPlainBox seen;
-    AnswerNextModal([&](QWidget* box) {
-        seen = Inspect(box);
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    Application->ShowMessage(text);
-    EXPECT_TRUE(seen.wraps);
-    EXPECT_EQ(seen.labelWidth, ScreenRect().width() / 2);
+TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
+    // Texts a little longer than half the screen, a little over two halves, and many: the box
+    // keeps as few lines as at half the screen's width, and no line is left with a character
+    // or two while the others are full.
+    const int limit = ScreenRect().width() / 2;
+    const QString unit = QStringLiteral("誕");
+    const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
+    const int perHalf = limit / unitWidth;
+    for (const int count : {perHalf + 2, 2 * perHalf + 3, 40 * perHalf}) {
+        const QString text = unit.repeated(count);
+        int width = 0, height = 0, heightAtLimit = 0, lineHeight = 0, textWidth = 0;
+        bool wraps = false;
+        AnswerNextModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("Message"));
+            ASSERT_NE(label, nullptr);
+            wraps = label->wordWrap();
+            width = label->width();
+            height = label->height();
+            heightAtLimit = label->heightForWidth(limit);
+            lineHeight = label->fontMetrics().lineSpacing();
+            textWidth = label->fontMetrics().horizontalAdvance(text);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        Application->ShowMessage(text);
+        SCOPED_TRACE(count);
+        EXPECT_TRUE(wraps);
+        EXPECT_LE(width, limit);
+        EXPECT_EQ(height, heightAtLimit);
+        const int lines = std::max(1, (height + lineHeight / 2) / lineHeight);
+        EXPECT_GE(lines, 2);
+        EXPECT_LE(width, textWidth / lines + 2 * unitWidth) << lines << " lines";
+    }
 }
 
 TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
