@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DateUtils.h"
+#include "EditBox.h"
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -33,6 +34,8 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     setFixedSize(ScaledToFont(237, textHeight), ScaledToFont(153, textHeight));
     CloseOnAltF4(this);
 
+    for (QLineEdit* box : {edtY, edtM, edtD})
+        KeepFrameVisible(box);
     updY->Associate(edtY);
     updM->Associate(edtM);
     updD->Associate(edtD);

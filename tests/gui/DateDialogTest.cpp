@@ -1,13 +1,16 @@
 // The date entry dialog, driven through its real boxes, arrows, buttons and keys.
 #include "Application.h"
 #include "BoxRecorder.h"
+#include "Contrast.h"
 #include "DateUtils.h"
 #include "ModalHelpers.h"
 #include "ScreenReader.h"
 #include "Unit3.h"
 #include "YMD.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -350,6 +353,54 @@ TEST_F(DateDialog, SetupPutsTheDaySpinnersValueBackWhenTheBoxHoldsNoInteger) {
     EXPECT_EQ(dialog.updD->Max(), 29);
     EXPECT_TRUE(boxes.Boxes.empty());
 }
+
+// How far the box's frame stands out from the dialog's face: the strongest contrast between
+// a pixel of the box's outermost ring and the face just outside it.
+double FrameContrast(TfrmYMDChange& dialog, QLineEdit* box) {
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect ring = box->geometry();
+    const QColor face = shot.pixelColor(ring.left() - 2, ring.center().y());
+    double best = 1.0;
+    for (int x = ring.left(); x <= ring.right(); ++x)
+        for (const int y : {ring.top(), ring.bottom()})
+            best = std::max(best, Contrast(shot.pixelColor(x, y), face));
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (const int x : {ring.left(), ring.right()})
+            best = std::max(best, Contrast(shot.pixelColor(x, y), face));
+    return best;
+}
+
+class DateDialogTheme : public DateDialog, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override { QApplication::setPalette(Before); }
+    QPalette Before = QApplication::palette();
+};
+
+// Dark and high-contrast themes: faces of the named colour with the opposite text colour and
+// boxes of the face's colour. The boxes keep a frame at least as visible as the stock light
+// theme's.
+TEST_P(DateDialogTheme, BoxFramesStayVisible) {
+    ShowModeless();
+    const double stock = FrameContrast(dialog, dialog.edtY);
+    dialog.hide();
+    const QColor face(GetParam());
+    const QColor text = face.lightness() < 128 ? Qt::white : Qt::black;
+    QPalette theme(face);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        theme.setColor(role, text);
+    theme.setColor(QPalette::Base, face);
+    QApplication::setPalette(theme);
+    TfrmYMDChange themed;
+    themed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed));
+    for (QLineEdit* box : {themed.edtY, themed.edtM, themed.edtD})
+        EXPECT_GE(FrameContrast(themed, box), std::min(stock, 3.0))
+            << box->objectName().toStdString() << ", stock theme " << stock;
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, DateDialogTheme,
+                         ::testing::Values("#000000", "#353535", "#ffffff"),
+                         [](const auto& test) { return std::string(test.param).substr(1); });
 
 TEST(DateDialogPlacement, BelongsToTheMainWindowFirstCentredOverItLaterWhereItWasLeft) {
     QWidget* main = StandInMainWindow();

@@ -3,6 +3,7 @@
 #include "BirthFile.h"
 #include "Chart.h"
 #include "Clock.h"
+#include "Contrast.h"
 #include "DateFormat.h"
 #include "Exceptions.h"
 #include "Fonts.h"
@@ -387,19 +388,6 @@ TEST_F(MainWindowTest, TextsFontsColoursAndAlignments) {
 
     EXPECT_EQ(form.OpenDialog1.FileName, QStringLiteral("Birth.txt"));
     EXPECT_EQ(form.SaveDialog1.FileName, QStringLiteral("Birth.txt"));
-}
-
-// Contrast of two colours as the web's accessibility guidelines define it: 1 (same) to 21.
-double Luminance(QColor c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double Contrast(QColor a, QColor b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The caption's contrast with the face under it: the button drawn with and without its caption,
