@@ -146,6 +146,7 @@ void ReadBirthFile(const std::string& fileName, const MessageSink& show) {
         Fallback(kBirthFileMissingMessage, show);
         return;
     }
+    HoldReadLock(file.get());
     ThreeIntScanner scanner;
     char buffer[4096];
     for (;;) {

@@ -13,15 +13,22 @@
 //   disk, a file size limit) puts the old bytes back. A size limit never ends the program.
 // - The replacing file takes the old one's owner, group, mode and extended attributes.
 // - Saves of one file take turns: each holds the file's lock while it writes, so two at once
-//   leave one of their contents, whole.
+//   leave one of their contents, whole; the program's reader waits for the lock too, so that
+//   it never meets a file half written in place.
 // - Named temporaries carry a random part; a save removes those that no running save holds,
 //   leftovers of saves that were killed.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 // Returns whether the bytes were written.
 bool SafeSave(const std::string& fileName, const std::string& bytes);
+
+// For a reader of a file that saves may be writing in place: waits, a second at most, until no
+// save holds the file's lock, then holds a shared lock that keeps saves off until the file is
+// closed, so that the reader meets one whole date. Where no lock can be had, it reads anyway.
+void HoldReadLock(std::FILE* file);
 
 // What a save has the system do to make its bytes last, in order, for tests to watch.
 enum class SaveStep {

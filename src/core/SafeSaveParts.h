@@ -48,9 +48,10 @@ template <class Remove> void RemoveStaleTemps(const PathParts& where, Remove rem
         removeIfAbandoned(name, pid);
 }
 
-// Overwrites the start of an open file and only then cuts it to length, so that at every
-// moment it reads as the old date or the new one (whatever follows the third number is
-// ignored). A write that fails halfway, as on a full disk, puts back the bytes it overwrote.
+// Overwrites the start of an open file and only then cuts it to length, so that it reads as
+// the old date or the new one whenever its lock is free (whatever follows the third number is
+// ignored); readers wait for the lock (HoldReadLock). A write that fails halfway, as on a full
+// disk, puts back the bytes it overwrote.
 template <class File> bool Overwrite(File& file, const std::string& bytes) {
     std::uint64_t oldSize = 0;
     if (!file.Size(oldSize))

@@ -455,6 +455,19 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
     return SyncFolder(where);
 }
 
+void HoldReadLock(std::FILE* file) {
+    const int fd = file ? ::fileno(file) : -1;
+    if (fd < 0)
+        return;
+    // A save holds its lock for a few milliseconds; one held far longer is not a save's.
+    for (int waited = 0; waited < 1000; ++waited) {
+        const int error = SetLock(fd, F_RDLCK, false);
+        if (error == 0 || NoLocksHere(error))
+            return;
+        ::usleep(1000);
+    }
+}
+
 void WatchSaves(SaveWatcher watcher) {
     Watcher() = std::move(watcher);
 }

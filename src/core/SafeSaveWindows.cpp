@@ -5,9 +5,11 @@
 #include "SafeSaveParts.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -148,9 +150,10 @@ HANDLE OpenInPlace(const std::string& path, DWORD disposition) {
 
 // Saves of one file take turns, each holding this lock while it writes. The locked byte lies
 // far beyond any date: a lock on Windows keeps other processes from reading what it covers.
+constexpr DWORD kSaveLockHigh = 0x7fffffff; // the high half of the locked byte's offset
 bool LockForSave(HANDLE h) {
     OVERLAPPED at{};
-    at.OffsetHigh = 0x7fffffff;
+    at.OffsetHigh = kSaveLockHigh;
     return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
 }
 
@@ -249,6 +252,22 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
     else
         Tell(SaveStep::NameFile, INVALID_HANDLE_VALUE);
     return ok;
+}
+
+void HoldReadLock(std::FILE* file) {
+    const int fd = file ? _fileno(file) : -1;
+    const auto h = fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    // Shared, on the byte the saves lock: the date's own bytes stay free to read and write.
+    for (int waited = 0; waited < 1000; ++waited) {
+        OVERLAPPED at{};
+        at.OffsetHigh = kSaveLockHigh;
+        if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0 ||
+            GetLastError() != ERROR_LOCK_VIOLATION)
+            return;
+        Sleep(1);
+    }
 }
 
 void WatchSaves(SaveWatcher watcher) {

@@ -2,6 +2,7 @@
 
 #include "BirthFile.h"
 #include "FileTestSupport.h"
+#include "YMD.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(SafeSaveTest, SaveRemovesOnlyTemporariesNoRunningSaveHolds) {
 
 // Two saves of one file at the same moment, 300 times, in place (a second hard link) and by
 // replacing it: each round leaves one of the two dates byte for byte, both saves report
-// success, and a reader that reads all along never meets anything but a whole date.
+// success, and the program's reader, reading all along, never meets anything but a whole date.
 TEST_F(SafeSaveTest, TwoSavesAtOnceLeaveOneOfTheDatesWhole) {
     const std::string dates[2] = {"2000 12 31 ", "1990 7 4 "};
     const auto isDate = [](const std::string& bytes) {
@@ -291,9 +292,13 @@ TEST_F(SafeSaveTest, TwoSavesAtOnceLeaveOneOfTheDatesWhole) {
             ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
             char c = 0;
             while (::read(stop[0], &c, 1) < 0 && errno == EAGAIN) {
-                const std::string seen = ReadBytes(File);
-                if (!isDate(seen)) {
-                    std::cerr << "the reader saw \"" << seen << "\"\n";
+                std::string message;
+                ReadBirthFile(File.string(), [&](const std::string& text) { message = text; });
+                const std::string seen = std::to_string(BirthDate.Year) + " " +
+                                         std::to_string(BirthDate.Month) + " " +
+                                         std::to_string(BirthDate.Day) + " ";
+                if (!message.empty() || !isDate(seen)) {
+                    std::cerr << "the reader saw " << seen << message << "\n";
                     ::_exit(1);
                 }
             }
@@ -361,6 +366,54 @@ TEST_F(SafeSaveTest, TwoSavesAtOnceLeaveOneOfTheDatesWhole) {
         }
         EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
     }
+}
+
+// The program's reader meets a file that a save is writing in place: the save holds the file's
+// lock and has written part of its date. The reader waits for the save and reads the whole
+// date, not the part. A lock that something other than a save holds for good delays it only.
+TEST_F(SafeSaveTest, ReaderWaitsForASaveWritingInPlace) {
+    const auto read = [this] {
+        ReadBirthFile(File.string(), [](const std::string&) {});
+        return std::to_string(BirthDate.Year) + " " + std::to_string(BirthDate.Month) + " " +
+               std::to_string(BirthDate.Day) + " ";
+    };
+    WriteBytes(File, "1990 7 4 ");
+    const pid_t holder = HoldLocked(File);
+    ASSERT_GT(holder, 0) << "no process could hold a lock on the file";
+    WriteBytes(File, "2000 12 3");
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t reader = ::fork();
+    ASSERT_NE(reader, -1);
+    if (reader == 0) {
+        ::close(answer[0]);
+        const bool told = ::write(answer[1], "r", 1) == 1;
+        const std::string seen = read();
+        ::_exit(told && ::write(answer[1], seen.data(), seen.size()) ==
+                            static_cast<ssize_t>(seen.size())
+                    ? 0
+                    : 1);
+    }
+    ::close(answer[1]);
+    char c = 0;
+    ASSERT_EQ(::read(answer[0], &c, 1), 1);
+    ::usleep(200000); // the reader is at the file by now
+    WriteBytes(File, "2000 12 31 ");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    std::string seen(64, '\0');
+    const ssize_t n = ::read(answer[0], seen.data(), seen.size());
+    ::close(answer[0]);
+    ASSERT_GT(n, 0);
+    seen.resize(static_cast<std::size_t>(n));
+    ASSERT_EQ(::waitpid(reader, nullptr, 0), reader);
+    EXPECT_EQ(seen, "2000 12 31 ");
+
+    const pid_t forGood = HoldLocked(File);
+    ASSERT_GT(forGood, 0);
+    EXPECT_EQ(read(), "2000 12 31 ");
+    ::kill(forGood, SIGKILL);
+    ::waitpid(forGood, nullptr, 0);
 }
 
 // Savers in two process id namespaces, as sandboxed desktop programs run, each the first
