@@ -24,6 +24,8 @@ PACKAGES += debhelper lintian appstream-compose man-db
 PACKAGES += bindfs
 PACKAGES += stress-ng
 PACKAGES += fluxbox kwin-x11 kwin-style-breeze
+# The colour schemes users pick for Qt programs outside KDE.
+PACKAGES += qt6ct
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
