@@ -160,12 +160,14 @@ public:
         if (widest > limit) {
             // Then as narrow as it goes without another line, so that the last line is not a
             // character or two on its own.
+            // Lines of mixed scripts differ in height by a pixel or two; a line more adds a
+            // whole line's spacing.
             label->setWordWrap(true);
-            const int height = label->heightForWidth(limit);
+            const int height = label->heightForWidth(limit) + metrics.lineSpacing() / 2;
             int narrowest = limit;
             for (int low = 1; low < narrowest;) {
                 const int middle = low + (narrowest - low) / 2;
-                if (label->heightForWidth(middle) <= height)
+                if (label->heightForWidth(middle) < height)
                     narrowest = middle;
                 else
                     low = middle + 1;

@@ -205,15 +205,19 @@ TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
 }
 
 TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
-    // Texts a little longer than half the screen, a little over two halves, and many: the box
-    // keeps as few lines as at half the screen's width, and no line is left with a character
-    // or two while the others are full.
+    // Texts a little longer than half the screen, a little over two halves, and many, and a
+    // text of Latin and Japanese, whose lines differ in height: the box keeps as few lines as
+    // at half the screen's width, and no line is left with a character or two while the
+    // others are full.
     const int limit = ScreenRect().width() / 2;
     const QString unit = QStringLiteral("誕");
     const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
     const int perHalf = limit / unitWidth;
-    for (const int count : {perHalf + 2, 2 * perHalf + 3, 40 * perHalf}) {
-        const QString text = unit.repeated(count);
+    const QString mixed =
+        QStringLiteral("Birth.txt がありません．誕生日を変更して保存してください．");
+    const int mixedCount = limit / QFontMetrics(QApplication::font()).horizontalAdvance(mixed) + 1;
+    for (const QString& text : {unit.repeated(perHalf + 2), unit.repeated(2 * perHalf + 3),
+                                unit.repeated(40 * perHalf), mixed.repeated(mixedCount)}) {
         int width = 0, height = 0, heightAtLimit = 0, lineHeight = 0, textWidth = 0;
         bool wraps = false;
         AnswerNextModal([&](QWidget* box) {
@@ -228,7 +232,7 @@ TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
         });
         Application->ShowMessage(text);
-        SCOPED_TRACE(count);
+        SCOPED_TRACE(text.size());
         EXPECT_TRUE(wraps);
         EXPECT_LE(width, limit);
         EXPECT_EQ(height, heightAtLimit);
