@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -34,12 +35,20 @@ struct Disconnect {
 };
 using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
-enum Name : std::size_t { SupportingWmCheck, Supported, RequestFrameExtents, FrameExtents, Count };
+enum Name : std::size_t {
+    SupportingWmCheck,
+    Supported,
+    RequestFrameExtents,
+    FrameExtents,
+    WmName,
+    Utf8String,
+    Count
+};
 
 std::array<xcb_atom_t, Name::Count> InternAtoms(xcb_connection_t* c) {
     static constexpr std::array<const char*, Name::Count> names = {
         "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_FRAME_EXTENTS"};
+        "_NET_FRAME_EXTENTS",       "_NET_WM_NAME",   "UTF8_STRING"};
     std::array<xcb_intern_atom_cookie_t, Name::Count> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
         cookies[i] =
@@ -67,6 +76,19 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+// Window managers that list the request but answer it only once the window is mapped:
+// asking them would only hold the window back.
+bool AnswersOnlyAfterTheMap(xcb_connection_t* c, xcb_window_t check, xcb_atom_t wmName,
+                            xcb_atom_t utf8String) {
+    const auto name = GetProperty(c, check, wmName, utf8String, 64);
+    if (!name || name->format != 8)
+        return false;
+    const std::string_view text(
+        static_cast<const char*>(xcb_get_property_value(name.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+    return text == "Fluxbox";
+}
+
 // A live EWMH window manager that answers frame requests: its check window names itself (a
 // window manager that has gone leaves a stale property on the root behind), and it lists the
 // request among what it supports.
@@ -74,6 +96,8 @@ bool WindowManagerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root,
                                        const std::array<xcb_atom_t, Name::Count>& atoms) {
     const xcb_window_t check = WindowProperty(c, root, atoms[SupportingWmCheck]);
     if (check == XCB_WINDOW_NONE || WindowProperty(c, check, atoms[SupportingWmCheck]) != check)
+        return false;
+    if (AnswersOnlyAfterTheMap(c, check, atoms[WmName], atoms[Utf8String]))
         return false;
     const auto supported = GetProperty(c, root, atoms[Supported], XCB_ATOM_ATOM, 4096);
     if (!supported || supported->format != 32)
