@@ -26,6 +26,8 @@ PACKAGES += stress-ng
 PACKAGES += fluxbox kwin-x11 kwin-style-breeze
 # The colour schemes users pick for Qt programs outside KDE.
 PACKAGES += qt6ct
+# The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
+PACKAGES += sway util-linux
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)

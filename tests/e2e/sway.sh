@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real program on sway, natively on Wayland, as tiling users run it: it starts, opens the
+# date dialog over the main window, refuses a close request to the main window while the dialog
+# is up (sway's kill, as from a key binding or a bar), and ends with 0 on the same request once
+# the dialog has closed. sway runs headless as an unprivileged user (it refuses root) with a
+# runtime folder of its own; the program reaches it by the socket's full path. sway gives a
+# headless seat no pointer or keyboard, so the program is driven through the accessibility bus.
+# Usage: sway.sh <quib executable>
+QUIB=$(realpath "$1")
+E2E=$(realpath "$(dirname "$0")")
+source "$E2E/e2e-lib.sh"
+
+for tool in sway swaymsg setpriv /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+# nobody's: an unprivileged user that every Debian system has.
+SWAY_USER=65534
+SWAY_RUNTIME=$(mktemp -d)
+SWAY_PID=""
+sway_cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ] && [ -s "$SWAY_RUNTIME/sway.log" ]; then
+        echo "sway's log (its last lines):" >&2
+        tail -n 20 "$SWAY_RUNTIME/sway.log" | sed 's/^/  /' >&2
+    fi
+    if [ -n "$SWAY_PID" ]; then kill "$SWAY_PID" 2>/dev/null || true; fi
+    rm -rf "$SWAY_RUNTIME"
+    cleanup
+}
+trap sway_cleanup EXIT
+
+atspi() { /usr/bin/python3 "$E2E/atspi.py" "$@"; }
+fail_showing() {
+    echo "the program shows:" >&2
+    atspi tree >&2 || true
+    fail "$@"
+}
+
+echo 'output HEADLESS-1 resolution 1024x768' >"$SWAY_RUNTIME/config"
+chown -R "$SWAY_USER" "$SWAY_RUNTIME"
+chmod 0700 "$SWAY_RUNTIME"
+setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$SWAY_RUNTIME/config" >"$SWAY_RUNTIME/sway.log" 2>&1 &
+SWAY_PID=$!
+sway_listening() {
+    kill -0 "$SWAY_PID" 2>/dev/null || fail "sway ended at start"
+    [ -S "$SWAY_RUNTIME/wayland-1" ] && compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" >/dev/null
+}
+wait_for "sway opened no socket" sway_listening
+export SWAYSOCK
+SWAYSOCK=$(compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" | head -n1)
+
+start_bus
+start_a11y_bus
+unset DISPLAY
+export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SWAY_RUNTIME/wayland-1"
+
+# kill_window <title pattern>: sway's close request, as its key binding sends it.
+kill_window() {
+    swaymsg "[title=\"$1\"] kill" >/dev/null || fail "sway could not ask the window '$1' to close"
+}
+# Windows sway shows, by title.
+sway_titles() {
+    swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("type") in ("con", "floating_con") and node.get("name"):
+        print(node["name"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+printf '1945 8 15 ' >Birth.txt
+start_quib
+MAIN="Quib - 誕生日1945年8月15日"
+atspi wait frame "$MAIN" || fail_showing "the main window did not appear"
+
+# 日付変更(&E) -> 誕生日の変更 opens the modal dialog; the command returns once it has closed.
+atspi press "menu item" "誕生日の変更" &
+command_pid=$!
+atspi wait dialog "誕生日の変更" || fail_showing "the date dialog did not appear"
+
+# A close request to the main window with the dialog up changes nothing.
+kill_window "^Quib - "
+both_shown() { sway_titles | grep -qx "$MAIN" && sway_titles | grep -qx "誕生日の変更"; }
+sleep 1
+kill -0 "$QUIB_PID" 2>/dev/null || fail "the program ended on a close request while the date dialog was up"
+both_shown || fail_showing "after a close request with the dialog up sway shows: $(sway_titles | tr '\n' ',')"
+
+atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
+wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
+
+# Without the dialog, the same request ends the program.
+kill_window "^Quib - "
+expect_exit_zero
+echo "sway: native start, the date dialog over the main window, a close request refused while it is up, exit 0 after it"
