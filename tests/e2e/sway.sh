@@ -15,7 +15,7 @@ for tool in sway swaymsg setpriv /usr/bin/python3; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 
-# nobody's: an unprivileged user that every Debian system has.
+# nobody's: an unprivileged user that every Debian system has, for a run as root.
 SWAY_USER=65534
 SWAY_RUNTIME=$(mktemp -d)
 SWAY_PID=""
@@ -39,10 +39,14 @@ fail_showing() {
 }
 
 echo 'output HEADLESS-1 resolution 1024x768' >"$SWAY_RUNTIME/config"
-chown -R "$SWAY_USER" "$SWAY_RUNTIME"
+# Run as root, the script hands sway to the unprivileged user; run as a user, sway runs as it.
+as_sway_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R "$SWAY_USER" "$SWAY_RUNTIME"
+    as_sway_user=(setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups)
+fi
 chmod 0700 "$SWAY_RUNTIME"
-setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
+"${as_sway_user[@]}" env -i PATH=/usr/bin:/bin HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$SWAY_RUNTIME/config" >"$SWAY_RUNTIME/sway.log" 2>&1 &
 SWAY_PID=$!
