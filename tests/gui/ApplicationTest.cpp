@@ -212,7 +212,7 @@ TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
     const int limit = ScreenRect().width() / 2;
     const QString unit = QStringLiteral("誕");
     const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
-    const int perHalf = limit / unitWidth;
+    const qsizetype perHalf = limit / unitWidth;
     const QString mixed =
         QStringLiteral("Birth.txt がありません．誕生日を変更して保存してください．");
     const int mixedCount = limit / QFontMetrics(QApplication::font()).horizontalAdvance(mixed) + 1;
