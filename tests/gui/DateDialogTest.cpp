@@ -384,12 +384,7 @@ TEST_P(DateDialogTheme, BoxFramesStayVisible) {
     const double stock = FrameContrast(dialog, dialog.edtY);
     dialog.hide();
     const QColor face(GetParam());
-    const QColor text = face.lightness() < 128 ? Qt::white : Qt::black;
-    QPalette theme(face);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        theme.setColor(role, text);
-    theme.setColor(QPalette::Base, face);
-    QApplication::setPalette(theme);
+    QApplication::setPalette(ThemeOnFace(face));
     TfrmYMDChange themed;
     themed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed));

@@ -422,12 +422,7 @@ TEST_P(ThemeTest, ResetCaptionIsReadableAndTheClientAreaKeepsItsColours) {
     // Faces of the named colour with the opposite caption colour, as dark and high-contrast
     // themes have them.
     const QColor face(GetParam());
-    const QColor text = face.lightness() < 128 ? Qt::white : Qt::black;
-    QPalette theme(face);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        theme.setColor(role, text);
-    theme.setColor(QPalette::Base, face);
-    QApplication::setPalette(theme);
+    QApplication::setPalette(ThemeOnFace(face));
 
     WriteFile("1945 8 15 ");
     TForm1& form = Start();
