@@ -32,10 +32,11 @@ fi
 # last edit) can reach a file that is installed as it is.
 find "$tree" -exec touch -h -d "@$epoch" {} +
 
-# A compiler cache may serve the build, but not one that rewrites the paths in the compiler's
-# command line (ccache's base_dir): the debugging information would then keep paths that
-# -ffile-prefix-map does not map, and the program's build id would change with the cache.
-unset CCACHE_BASEDIR
+# No compiler cache, even where the developer's environment names one: a package built with
+# objects from the cache once carried other debugging information than an uncached build of
+# the same sources (more types in one translation unit), and with it another build id.
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER CCACHE_BASEDIR
+export CCACHE_DISABLE=1
 
 echo "dpkg-buildpackage in $tree (log: $OUT/build.log)"
 if ! (cd "$tree" && dpkg-buildpackage -b -us -uc) >"$OUT/build.log" 2>&1; then

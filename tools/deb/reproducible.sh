@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages once more, from a fresh copy of the checkout in a folder of another
-# name and depth than the first build's and without the compiler cache, and compares each .deb
-# file with the one the first build left in BUILT, byte for byte. On a difference it lists which
-# files of the package differ.
+# name and depth than the first build's, and compares each .deb file with the one the first
+# build left in BUILT, byte for byte. On a difference it lists which files of the package differ.
 # Usage: reproducible.sh BUILT OUT   (BUILT: where `make package` left its packages)
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILT OUT" >&2; exit 2; }
@@ -12,7 +11,7 @@ mkdir -p "$2"
 OUT=$(realpath "$2")
 
 ls "$BUILT"/*.deb >/dev/null 2>&1 || { echo "no packages in $BUILT (make package builds them)" >&2; exit 1; }
-CCACHE_DISABLE=1 "$TOOLS/build.sh" "$OUT/second/copy"
+"$TOOLS/build.sh" "$OUT/second/copy"
 
 # One line per file of a package, control files included: its path, mode, owner, date and
 # the start of its content's hash.
