@@ -24,14 +24,17 @@ const QString kInterfaceCharacters =
                    "バージョン情報製品アイコンイオリズム図印前次増減が矛盾してます．を"
                    "できませんでしたありませんください中身不適切です整数はではません");
 
-bool Covers(const QString& family) {
-    const QRawFont raw = QRawFont::fromFont(QFont(family));
+bool Covers(const QRawFont& raw) {
     if (!raw.isValid())
         return false;
     for (const char32_t c : kInterfaceCharacters.toUcs4())
         if (!raw.supportsCharacter(c))
             return false;
     return true;
+}
+
+bool Covers(const QString& family) {
+    return Covers(QRawFont::fromFont(QFont(family)));
 }
 } // namespace
 
@@ -89,8 +92,13 @@ void ScaleControlsToFont(QWidget* container, int textHeight) {
 }
 
 QString MissingJapaneseFontAdvice() {
-    // The interface's own families first: where one is installed this is all the work done.
-    // Otherwise Qt falls back to any Japanese font there is.
+    // First the fonts the windows are drawn in, as Qt resolves them: the windows load them
+    // anyway, so where one has every character this costs nearly nothing. Asking after each
+    // family by name makes fontconfig resolve every missing name, a third of start-up's work.
+    for (const QFont& font : {MsGothicFont(), MsPGothicFont()})
+        if (Covers(QRawFont::fromFont(font)))
+            return {};
+    // Then the interface's own families one by one, and any Japanese font Qt may fall back to.
     for (const QString& family : MsGothicFont().families() + MsPGothicFont().families())
         if (QFontDatabase::hasFamily(family) && Covers(family))
             return {};
