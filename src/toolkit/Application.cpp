@@ -7,6 +7,7 @@
 #include "WindowFrame.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -35,21 +37,52 @@ BoxInterceptor& Interceptor() {
     return interceptor;
 }
 
+// How long a compositor has to follow a request to activate a window before it is assumed
+// not to.
+constexpr int kActivationGraceMs = 200;
+constexpr qint64 kShowAnewIntervalMs = 1000;
+
 // The modal window in front of the program, if any besides the main window.
 QWidget* ModalOver(const QWidget* mainWindow) {
     QWidget* modal = QApplication::activeModalWidget();
     return modal != mainWindow ? modal : nullptr;
 }
 
+// A Wayland client can neither raise a window nor restore a minimised one, and a compositor
+// may answer the request to activate it by only marking it urgent (sway's default). What
+// every compositor does bring to the front and focus is a window newly shown, so if the main
+// window still has the focus a moment after the request, the modal window is shown anew; it
+// keeps its widgets, their contents and its modality. Not more than once a second: the focus
+// may reach the window shown anew later than the compositor gives it.
+void ShowAnewIfStillBehind(QWidget* modal, const QWidget* mainWindow) {
+    static QElapsedTimer lastShown;
+    if (QApplication::activeModalWidget() != modal || !mainWindow->isActiveWindow())
+        return;
+    if (lastShown.isValid() && lastShown.elapsed() < kShowAnewIntervalMs) {
+        const auto wait = static_cast<int>(kShowAnewIntervalMs - lastShown.elapsed());
+        QTimer::singleShot(wait, modal,
+                           [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
+        return;
+    }
+    if (QWindow* window = modal->windowHandle()) {
+        lastShown.start();
+        window->setVisible(false);
+        window->setVisible(true);
+    }
+}
+
 // Brings a modal window back in front of the main window it blocks: restored if minimised,
 // raised and activated. Where the main window can come forward (a window manager that lets the
 // user focus it, a compositor that raises what it focuses), the user would otherwise be left in
 // front of a window that takes no input, its dialog hidden.
-void BringBack(QWidget* modal) {
+void BringBack(QWidget* modal, const QWidget* mainWindow) {
     if (modal->isMinimized())
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        QTimer::singleShot(kActivationGraceMs, modal,
+                           [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
 }
 
 // Watches the main window: ends the message loop once it has really closed, exit() rather than
@@ -69,7 +102,7 @@ protected:
         case QEvent::Close:
             if (QWidget* modal = ModalOver(Form)) {
                 event->ignore();
-                BringBack(modal);
+                BringBack(modal, Form);
                 return true;
             }
             QMetaObject::invokeMethod(
@@ -85,7 +118,7 @@ protected:
                 this,
                 [this] {
                     if (QWidget* modal = ModalOver(Form))
-                        BringBack(modal);
+                        BringBack(modal, Form);
                 },
                 Qt::QueuedConnection);
             break;

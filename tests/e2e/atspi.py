@@ -6,6 +6,9 @@
                                  screen (a button's click, a menu item's command); returns when
                                  the program has done it
     atspi.py showing ROLE NAME   exits 0 if such a window is on screen now, 1 if not
+    atspi.py value ROLE NAME [NEW]
+                                 prints a control's value (a spin button's number), after
+                                 setting it to NEW if given
     atspi.py tree                prints what the program shows, for diagnostics
 
 NAME is matched exactly; ROLE is the role's name as AT-SPI gives it ("dialog", "frame", "push
@@ -82,6 +85,13 @@ def main(argv):
     if command == "tree":
         for app in applications():
             print_tree(app)
+        return 0
+    if command == "value" and len(argv) in (4, 5):
+        control = wait_for(lambda: find(argv[2], argv[3]), f"{argv[2]} {argv[3]!r}")
+        value = control.queryValue()
+        if len(argv) == 5:
+            value.currentValue = float(argv[4])
+        print(f"{value.currentValue:g}")
         return 0
     if len(argv) != 4:
         sys.exit(__doc__)

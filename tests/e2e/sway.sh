@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on sway, natively on Wayland, as tiling users run it: it starts, opens the
-# date dialog over the main window, refuses a close request to the main window while the dialog
+# date dialog over the main window, brings the dialog back in front when the main window is
+# focused, refuses a close request to the main window while the dialog
 # is up (sway's kill, as from a key binding or a bar), and ends with 0 on the same request once
 # the dialog has closed. sway runs headless as an unprivileged user (it refuses root) with a
 # runtime folder of its own; the program reaches it by the socket's full path. sway gives a
@@ -88,13 +89,58 @@ atspi wait frame "$MAIN" || fail_showing "the main window did not appear"
 atspi press "menu item" "誕生日の変更" &
 command_pid=$!
 atspi wait dialog "誕生日の変更" || fail_showing "the date dialog did not appear"
+DIALOG="誕生日の変更"
+
+# The user focuses the main window (a click, a key binding): sway raises it over the smaller
+# dialog, but the main window takes no input while the dialog is up, so the dialog must come
+# back in front with the focus, as the user left it.
+[ "$(atspi value "spin button" 年 1990)" = 1990 ] || fail_showing "the year could not be set"
+swaymsg -r -m -t subscribe '["window"]' >"$WORK/window-events" 2>&1 &
+subscriber=$!
+sleep 0.5
+swaymsg "[title=\"^Quib - \"] focus" >/dev/null || fail "sway could not focus the main window"
+# sway's focus changes in order, as one line of JSON each.
+focus_order() {
+    /usr/bin/python3 -c '
+import json, sys
+for line in open(sys.argv[1]):
+    try:
+        event = json.loads(line)
+    except ValueError:
+        continue
+    if event.get("change") == "focus":
+        print(event["container"].get("name"))' "$WORK/window-events"
+}
+dialog_back() { focus_order | grep -qx "$MAIN" && [ "$(focus_order | tail -n1)" = "$DIALOG" ]; }
+deadline=$((SECONDS + E2E_TIMEOUT))
+until dialog_back; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail_showing "after sway focused the main window with the date dialog up, the focus went: $(focus_order | tr '\n' ',')"
+    sleep 0.1
+done
+kill "$subscriber" 2>/dev/null || true
+# In front: the last of the floating windows, sway's stacking order.
+front=$(swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+front = []
+def walk(node):
+    if node.get("floating_nodes"):
+        front.append(node["floating_nodes"][-1].get("name"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))
+print(front[-1] if front else "")')
+[ "$front" = "$DIALOG" ] || fail_showing "the dialog has the focus but sway shows '$front' in front"
+[ "$(atspi value "spin button" 年)" = 1990 ] ||
+    fail_showing "the dialog came back without the year the user had set"
 
 # A close request to the main window with the dialog up changes nothing.
 kill_window "^Quib - "
-both_shown() { sway_titles | grep -qx "$MAIN" && sway_titles | grep -qx "誕生日の変更"; }
+both_shown() { sway_titles | grep -qx "$MAIN" && sway_titles | grep -qx "$DIALOG"; }
 sleep 1
 kill -0 "$QUIB_PID" 2>/dev/null || fail "the program ended on a close request while the date dialog was up"
-both_shown || fail_showing "after a close request with the dialog up sway shows: $(sway_titles | tr '\n' ',')"
+# Both, once the dialog is in front again (on Wayland it may be shown anew for that).
+wait_for "after a close request with the dialog up sway did not show both windows" both_shown
 
 atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
@@ -102,4 +148,4 @@ wait "$command_pid" || fail_showing "the birth date command did not finish after
 # Without the dialog, the same request ends the program.
 kill_window "^Quib - "
 expect_exit_zero
-echo "sway: native start, the date dialog over the main window, a close request refused while it is up, exit 0 after it"
+echo "sway: native start, the date dialog over the main window and back in front when the main window is focused, a close request refused while it is up, exit 0 after it"
