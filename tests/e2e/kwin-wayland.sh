@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The real program natively on KDE Plasma's compositor, KWin on Wayland, headless: with the date
+# dialog up, the dialog minimised on its own (as from its title bar's button) comes back at once,
+# since the main window it leaves with the focus takes no input; the main window activated (as
+# from the task bar) leaves the dialog in front with the focus. KWin is driven by its own
+# scripting over the session bus, the program through the accessibility bus.
+# Usage: kwin-wayland.sh <quib executable>
+QUIB=$(realpath "$1")
+E2E=$(realpath "$(dirname "$0")")
+source "$E2E/e2e-lib.sh"
+
+for tool in kwin_wayland dbus-send /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+KWIN_PID=""
+kwin_cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ] && [ -s "$WORK/kwin.log" ]; then
+        echo "KWin's log (its last lines):" >&2
+        tail -n 20 "$WORK/kwin.log" | sed 's/^/  /' >&2
+    fi
+    if [ -n "$KWIN_PID" ]; then kill "$KWIN_PID" 2>/dev/null || true; fi
+    cleanup
+}
+trap kwin_cleanup EXIT
+
+atspi() { /usr/bin/python3 "$E2E/atspi.py" "$@"; }
+fail_showing() {
+    echo "the program shows:" >&2
+    atspi tree >&2 || true
+    fail "$@"
+}
+
+start_bus
+start_a11y_bus
+# Debian's kwin_wayland carries a file capability that a container may refuse to execute; a
+# copy without it runs the same.
+cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+"$WORK/kwin_wayland" --virtual --width 1024 --height 768 --socket quib-kwin --no-lockscreen \
+    >"$WORK/kwin.log" 2>&1 &
+KWIN_PID=$!
+kwin_ready() {
+    kill -0 "$KWIN_PID" 2>/dev/null || fail "KWin ended at start"
+    [ -S "$XDG_RUNTIME_DIR/quib-kwin" ] &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+}
+wait_for "KWin opened no socket or scripting interface" kwin_ready
+unset DISPLAY
+export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quib-kwin
+
+# kwin_script <name> <javascript>: runs it once in KWin; its print() lines go to KWin's log.
+kwin_script() {
+    local file="$WORK/$1.js"
+    printf '%s\n' "$2" >"$file"
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript string:"$file" string:"$1" >/dev/null &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.start >/dev/null ||
+        fail "KWin did not run the script $1"
+    wait_for "KWin's script $1 printed nothing" grep -q "QUIB $1 " "$WORK/kwin.log"
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript string:"$1" >/dev/null || true
+}
+# kwin_state <name>: one line per window as KWin has it, bottom of the stack first:
+# "caption minimized=... active=...". Each call needs a name of its own.
+kwin_state() {
+    kwin_script "$1" "
+var windows = workspace.clientList().slice().sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
+var lines = [];
+for (var i = 0; i < windows.length; i++)
+    lines.push(windows[i].caption + ' minimized=' + windows[i].minimized + ' active=' + windows[i].active);
+print('QUIB $1 ' + lines.join('|'));"
+    sed -n "s/^.*QUIB $1 //p" "$WORK/kwin.log" | tr '|' '\n'
+}
+# For KWin's scripts: the window whose caption starts with the text.
+find_window_js() {
+    printf 'var found = null; var all = workspace.clientList(); for (var i = 0; i < all.length; i++) if (all[i].caption.indexOf("%s") == 0) found = all[i];' "$1"
+}
+
+printf '1945 8 15 ' >Birth.txt
+start_quib
+MAIN="Quib - 誕生日1945年8月15日"
+DIALOG="誕生日の変更"
+atspi wait frame "$MAIN" || fail_showing "the main window did not appear"
+atspi press "menu item" "誕生日の変更" &
+command_pid=$!
+atspi wait dialog "$DIALOG" || fail_showing "the date dialog did not appear"
+[ "$(atspi value "spin button" 年 1990)" = 1990 ] || fail_showing "the year could not be set"
+
+# In front with the focus: the last window of the stack, not minimised, active.
+LAST_STATE=""
+STATE_RUNS=0
+dialog_in_front() {
+    STATE_RUNS=$((STATE_RUNS + 1))
+    LAST_STATE=$(kwin_state "state$STATE_RUNS")
+    [ "$(tail -n1 <<<"$LAST_STATE")" = "$DIALOG minimized=false active=true" ] &&
+        grep -qx "$MAIN minimized=false active=false" <<<"$LAST_STATE"
+}
+wait_dialog_in_front() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until dialog_in_front; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail_showing "$1; KWin has, bottom first: $(tr '\n' ',' <<<"$LAST_STATE")"
+        sleep 0.2
+    done
+}
+wait_dialog_in_front "KWin never showed the date dialog in front"
+
+kwin_script minimise "$(find_window_js "$DIALOG")
+if (found) { found.minimized = true; }
+print('QUIB minimise ' + (found ? found.minimized : 'no dialog'));"
+grep -q "QUIB minimise true" "$WORK/kwin.log" ||
+    fail "KWin did not minimise the dialog: $(grep 'QUIB minimise' "$WORK/kwin.log")"
+wait_dialog_in_front "the minimised dialog did not come back in front"
+
+kwin_script activate "$(find_window_js "Quib - ")
+if (found) { workspace.activeClient = found; }
+print('QUIB activate ' + (workspace.activeClient ? workspace.activeClient.caption : 'none'));"
+wait_dialog_in_front "after the main window was activated the dialog did not come back in front"
+[ "$(atspi value "spin button" 年)" = 1990 ] ||
+    fail_showing "the dialog came back without the year the user had set"
+
+atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
+wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
+kwin_script close "$(find_window_js "Quib - ")
+if (found) { found.closeWindow(); }
+print('QUIB close ' + (found ? 'asked' : 'no main window'));"
+expect_exit_zero
+echo "KWin on Wayland: the date dialog minimised alone and the main window activated, each time the dialog back in front with the focus and the year set; exit 0"
