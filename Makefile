@@ -23,7 +23,7 @@ PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
 PACKAGES += debhelper lintian appstream-compose man-db
 PACKAGES += bindfs
 PACKAGES += stress-ng
-PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland
+PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 # The colour schemes users pick for Qt programs outside KDE.
 PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.

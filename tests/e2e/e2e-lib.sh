@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts: a private X server, a private session bus and runtime
 # directory, the program under faketime, readiness waits and pixel reading from screenshots.
-# Source it with the program's path in QUIB. With QUIB_E2E_WM set to xfwm4, openbox, fluxbox or
-# kwin_x11 the X server gets that window manager, as on a desktop; without it the server has none.
+# Source it with the program's path in QUIB. With QUIB_E2E_WM set to xfwm4, openbox, fluxbox,
+# kwin_x11 or mutter the X server gets that window manager, as on a desktop; without it the server
+# has none.
 #
 # Each script runs in its own world so that nothing on the machine (another test's bus, a
 # shared runtime directory, a font cache being rebuilt) can hold up the program: without a
@@ -192,7 +193,10 @@ start_wm() {
         echo 'background: none' >"$WORK/wm-config/.fluxbox/overlay" &&
         HOME="$WORK/wm-config" fluxbox >"$WORK/wm.log" 2>&1 & ;;
     kwin_x11) XDG_CONFIG_HOME="$WORK/wm-config" kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
-    *) fail "QUIB_E2E_WM is '$E2E_WM'; xfwm4, openbox, fluxbox and kwin_x11 are known" ;;
+    # GNOME's window manager, as GNOME on X11 and GNOME's Xwayland windows have it.
+    mutter) XDG_CONFIG_HOME="$WORK/wm-config" mutter --x11 --replace --sm-disable \
+        >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "QUIB_E2E_WM is '$E2E_WM'; xfwm4, openbox, fluxbox, kwin_x11 and mutter are known" ;;
     esac
     WM_PID=$!
     wm_announced() {

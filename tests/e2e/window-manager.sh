@@ -11,7 +11,7 @@
 # Usage: window-manager.sh <quib executable>
 QUIB=$(realpath "$1")
 source "$(dirname "$0")/e2e-lib.sh"
-[ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4, openbox, fluxbox or kwin_x11"
+[ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4, openbox, fluxbox, kwin_x11 or mutter"
 
 # The screen start_xvfb makes.
 SCREEN="0 0 1024 768"
