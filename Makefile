@@ -27,7 +27,7 @@ PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 # The colour schemes users pick for Qt programs outside KDE.
 PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
-PACKAGES += sway util-linux
+PACKAGES += sway xwayland util-linux
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)

@@ -48,15 +48,21 @@ QWidget* ModalOver(const QWidget* mainWindow) {
     return modal != mainWindow ? modal : nullptr;
 }
 
+// Whether the window system has given the main window the focus. On X11 Qt does not make a
+// blocked window active, it asks for the modal window to be activated instead.
+bool HasTheFocus(const QWidget* mainWindow) {
+    return mainWindow->isActiveWindow() || HasInputFocus(mainWindow->windowHandle());
+}
+
 // A Wayland client can neither raise a window nor restore a minimised one, and a compositor
-// may answer the request to activate it by only marking it urgent (sway's default). What
-// every compositor does bring to the front and focus is a window newly shown, so if the main
-// window still has the focus a moment after the request, the modal window is shown anew; it
-// keeps its widgets, their contents and its modality. Not more than once a second: the focus
-// may reach the window shown anew later than the compositor gives it.
+// may answer the request to activate it by only marking it urgent (sway's default, for its
+// Xwayland windows too). What every compositor does bring to the front and focus is a window
+// newly shown, so if the main window still has the focus a moment after the request, the modal
+// window is shown anew; it keeps its widgets, their contents and its modality. Not more than
+// once a second: the focus may reach the window shown anew later than the compositor gives it.
 void ShowAnewIfStillBehind(QWidget* modal, const QWidget* mainWindow) {
     static QElapsedTimer lastShown;
-    if (QApplication::activeModalWidget() != modal || !mainWindow->isActiveWindow())
+    if (QApplication::activeModalWidget() != modal || !HasTheFocus(mainWindow))
         return;
     if (lastShown.isValid() && lastShown.elapsed() < kShowAnewIntervalMs) {
         const auto wait = static_cast<int>(kShowAnewIntervalMs - lastShown.elapsed());
@@ -80,7 +86,7 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (QGuiApplication::platformName() == QLatin1String("wayland") || WindowManagerIsWlroots())
         QTimer::singleShot(kActivationGraceMs, modal,
                            [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
 }
@@ -126,6 +132,18 @@ protected:
             QMetaObject::invokeMethod(
                 this, [this] { TakeKeyboard(Form); }, Qt::QueuedConnection);
             break;
+        case QEvent::Show:
+            // On X11 Qt answers the focus given to a blocked window by asking for the modal
+            // window's activation alone, which the window manager that wlroots compositors run
+            // for Xwayland leaves to a compositor that may ignore it.
+            if (!WatchingFocus && WindowManagerIsWlroots()) {
+                WatchingFocus = true;
+                WhenFocusArrives(Form->windowHandle(), [this] {
+                    if (QWidget* modal = ModalOver(Form))
+                        BringBack(modal, Form);
+                });
+            }
+            break;
         default:
             break;
         }
@@ -147,6 +165,7 @@ private:
     }
 
     QWidget* Form;
+    bool WatchingFocus = false;
 };
 
 // The error display: the system's message box with the stop icon, centred on the screen as

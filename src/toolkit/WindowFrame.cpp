@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -76,17 +77,21 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+// The name the window manager gives its check window, empty if none.
+std::string WindowManagerName(xcb_connection_t* c, xcb_window_t check, xcb_atom_t wmName,
+                              xcb_atom_t utf8String) {
+    const auto name = GetProperty(c, check, wmName, utf8String, 64);
+    if (!name || name->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(name.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
+}
+
 // Window managers that list the request but answer it only once the window is mapped:
 // asking them would only hold the window back.
 bool AnswersOnlyAfterTheMap(xcb_connection_t* c, xcb_window_t check, xcb_atom_t wmName,
                             xcb_atom_t utf8String) {
-    const auto name = GetProperty(c, check, wmName, utf8String, 64);
-    if (!name || name->format != 8)
-        return false;
-    const std::string_view text(
-        static_cast<const char*>(xcb_get_property_value(name.get())),
-        static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
-    return text == "Fluxbox";
+    return WindowManagerName(c, check, wmName, utf8String) == "Fluxbox";
 }
 
 // A live EWMH window manager that answers frame requests: its check window names itself (a
@@ -202,6 +207,53 @@ private:
     std::map<xcb_window_t, Waiting> Pending;
 };
 
+// Watches Qt's own events for the keyboard focus arriving on the windows it has been given.
+class FocusWatch : public QAbstractNativeEventFilter {
+public:
+    static FocusWatch& Instance() {
+        static FocusWatch* watch = [] {
+            auto* made = new FocusWatch;
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        return *watch;
+    }
+
+    void Add(QWindow* window, std::function<void()> then) {
+        Watched[static_cast<xcb_window_t>(window->winId())] = {window, std::move(then)};
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message,
+                           qintptr* /*result*/) override {
+        if (Watched.empty() || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        const auto found = Watched.find(focus->event);
+        // The focus moving within the window, or held by a grab, is not the window manager's.
+        if (found == Watched.end() || focus->detail == XCB_NOTIFY_DETAIL_POINTER ||
+            focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->mode == XCB_NOTIFY_MODE_GRAB ||
+            focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        const QPointer<QWindow> window = found->second.Window;
+        if (!window) {
+            Watched.erase(found);
+            return false;
+        }
+        QMetaObject::invokeMethod(window, found->second.Then, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    struct Waiting {
+        QPointer<QWindow> Window;
+        std::function<void()> Then;
+    };
+    std::map<xcb_window_t, Waiting> Watched;
+};
+
 // Waits for the window manager to write the frame extents on the window.
 bool WaitForFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t frameExtents,
                          QDeadlineTimer deadline) {
@@ -276,6 +328,24 @@ void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> th
         FrameWatch::Instance().Add(qt, window, std::move(then));
 }
 
+void WhenFocusArrives(QWindow* window, std::function<void()> then) {
+    if (window && QtConnection())
+        FocusWatch::Instance().Add(window, std::move(then));
+}
+
+bool WindowManagerIsWlroots() {
+    xcb_connection_t* qt = QtConnection();
+    if (!qt)
+        return false;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
+    if (!screens.rem)
+        return false;
+    const auto atoms = InternAtoms(qt);
+    const xcb_window_t check = WindowProperty(qt, screens.data->root, atoms[SupportingWmCheck]);
+    return check != XCB_WINDOW_NONE &&
+           WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]) == "wlroots wm";
+}
+
 bool HasInputFocus(const QWindow* window) {
     xcb_connection_t* qt = QtConnection();
     if (!window || !qt)
@@ -292,6 +362,12 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow*) {
 }
 
 void WhenFrameAnnounced(QWindow*, std::function<bool(const QMargins&)>) {}
+
+void WhenFocusArrives(QWindow*, std::function<void()>) {}
+
+bool WindowManagerIsWlroots() {
+    return false;
+}
 
 bool HasInputFocus(const QWindow*) {
     return false;

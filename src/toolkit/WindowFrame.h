@@ -26,3 +26,12 @@ void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> th
 // Whether the X server has the keyboard focus on the window itself, whatever the toolkit has
 // made of the window manager's focus changes. False on other platforms.
 bool HasInputFocus(const QWindow* window);
+
+// Calls `then` from the GUI thread's event loop each time the X server gives the window the
+// keyboard focus, for as long as the window lives. Never called on other platforms.
+void WhenFocusArrives(QWindow* window, std::function<void()> then);
+
+// Whether the X11 window manager is the one wlroots compositors (sway among them) run for their
+// Xwayland windows, which hands a request to activate a window to the compositor: sway only
+// marks the window urgent. False on other platforms.
+bool WindowManagerIsWlroots();

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The real program on sway, natively on Wayland, as tiling users run it: it starts, opens the
-# date dialog over the main window, brings the dialog back in front when the main window is
-# focused, refuses a close request to the main window while the dialog
-# is up (sway's kill, as from a key binding or a bar), and ends with 0 on the same request once
-# the dialog has closed. sway runs headless as an unprivileged user (it refuses root) with a
-# runtime folder of its own; the program reaches it by the socket's full path. sway gives a
-# headless seat no pointer or keyboard, so the program is driven through the accessibility bus.
-# Usage: sway.sh <quib executable>
+# The real program on sway, as tiling users run it, natively on Wayland or, with "xwayland", as
+# an X11 program through sway's Xwayland: it starts, opens the date dialog over the main window,
+# brings the dialog back in front when the main window is focused, refuses a close request to
+# the main window while the dialog is up (sway's kill, as from a key binding or a bar), takes
+# keys again once the dialog has closed (Xwayland only: a headless sway has no keyboard for
+# native windows), and ends with 0 on the same close request. sway runs headless as an
+# unprivileged user (it refuses root) with a runtime folder of its own; the program reaches it
+# by the socket's full path. The program is driven through the accessibility bus.
+# Usage: sway.sh <quib executable> [xwayland]
 QUIB=$(realpath "$1")
+SWAY_MODE=${2:-native}
 E2E=$(realpath "$(dirname "$0")")
 source "$E2E/e2e-lib.sh"
 
@@ -40,6 +42,16 @@ fail_showing() {
 }
 
 echo 'output HEADLESS-1 resolution 1024x768' >"$SWAY_RUNTIME/config"
+if [ "$SWAY_MODE" = xwayland ]; then
+    command -v xhost >/dev/null && command -v xdotool >/dev/null ||
+        fail "xhost or xdotool is not installed (make deps installs them)"
+    # sway starts Xwayland with its clients; this one lets the tests' user in and tells the
+    # display's name.
+    cat >>"$SWAY_RUNTIME/config" <<CONFIG
+xwayland enable
+exec sh -c 'xhost +si:localuser:$(id -un) >"$SWAY_RUNTIME/xhost.log" 2>&1; echo "\$DISPLAY" >"$SWAY_RUNTIME/display"'
+CONFIG
+fi
 # Run as root, the script hands sway to the unprivileged user; run as a user, sway runs as it.
 as_sway_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -61,8 +73,16 @@ SWAYSOCK=$(compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" | head -n1)
 
 start_bus
 start_a11y_bus
-unset DISPLAY
-export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SWAY_RUNTIME/wayland-1"
+if [ "$SWAY_MODE" = xwayland ]; then
+    xwayland_open() { [ -s "$SWAY_RUNTIME/display" ] && grep -q 'being added\|already' "$SWAY_RUNTIME/xhost.log"; }
+    wait_for "sway's Xwayland did not start or let the tests in" xwayland_open
+    export DISPLAY QT_QPA_PLATFORM=xcb
+    DISPLAY=$(cat "$SWAY_RUNTIME/display")
+    unset WAYLAND_DISPLAY
+else
+    unset DISPLAY
+    export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SWAY_RUNTIME/wayland-1"
+fi
 
 # kill_window <title pattern>: sway's close request, as its key binding sends it.
 kill_window() {
@@ -145,7 +165,16 @@ wait_for "after a close request with the dialog up sway did not show both window
 atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
 
+if [ "$SWAY_MODE" = xwayland ]; then
+    # The keyboard is the main window's again: Alt+A opens the About box.
+    xdotool key alt+a
+    atspi wait dialog "バージョン情報" || fail_showing "after the dialog closed Alt+A opened nothing"
+    atspi press "push button" OK || fail_showing "the About box's OK could not be pressed"
+    about_gone() { ! atspi showing dialog "バージョン情報"; }
+    wait_for "the About box did not close" about_gone
+fi
+
 # Without the dialog, the same request ends the program.
 kill_window "^Quib - "
 expect_exit_zero
-echo "sway: native start, the date dialog over the main window and back in front when the main window is focused, a close request refused while it is up, exit 0 after it"
+echo "sway ($SWAY_MODE): the date dialog over the main window and back in front when the main window is focused, a close request refused while it is up, exit 0 after it"
