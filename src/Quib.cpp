@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -45,6 +46,12 @@ int main(int, char** argv) {
         app.Run();
     } catch (...) {
         HandleEventError(std::current_exception());
+    }
+    // Qt 6.4's Wayland client can wait forever in its teardown for its own event thread (seen
+    // on a loaded machine: the program never ended). Nothing is left to save or show by now.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     return 0;
 }
