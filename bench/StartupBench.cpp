@@ -89,8 +89,18 @@ public:
     }
     ~XServer() {
         if (WmPid > 0) {
+            // fluxbox can sit through a SIGTERM; the run's figures are printed only after this.
             kill(WmPid, SIGTERM);
-            waitpid(WmPid, nullptr, 0);
+            bool ended = false;
+            for (int tries = 0; tries < 40 && !ended; ++tries) {
+                ended = waitpid(WmPid, nullptr, WNOHANG) == WmPid;
+                if (!ended)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!ended) {
+                kill(WmPid, SIGKILL);
+                waitpid(WmPid, nullptr, 0);
+            }
         }
         if (!WmHome.empty()) {
             std::error_code ignored;

@@ -136,10 +136,10 @@ protected:
             // On X11 Qt answers the focus given to a blocked window by asking for the modal
             // window's activation alone, which the window manager that wlroots compositors run
             // for Xwayland leaves to a compositor that may ignore it.
-            if (!WatchingFocus && WindowManagerIsWlroots()) {
+            if (!WatchingFocus) {
                 WatchingFocus = true;
                 WhenFocusArrives(Form->windowHandle(), [this] {
-                    if (QWidget* modal = ModalOver(Form))
+                    if (QWidget* modal = ModalOver(Form); modal && WindowManagerIsWlroots())
                         BringBack(modal, Form);
                 });
             }
