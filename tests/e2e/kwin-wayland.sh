@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The real program natively on KDE Plasma's compositor, KWin on Wayland, headless: with the date
-# dialog up, the dialog minimised on its own (as from its title bar's button) comes back at once,
-# since the main window it leaves with the focus takes no input; the main window activated (as
-# from the task bar) leaves the dialog in front with the focus. KWin is driven by its own
-# scripting over the session bus, the program through the accessibility bus.
-# Usage: kwin-wayland.sh <quib executable>
+# The real program on KDE Plasma's compositor, KWin on Wayland, headless, natively or, with
+# "xwayland", as an X11 program through KWin's Xwayland: with the date dialog up, the dialog
+# minimised on its own (as from its title bar's button) comes back at once, since the main window
+# it leaves with the focus takes no input; the main window activated (as from the task bar)
+# leaves the dialog in front with the focus; through Xwayland, once the dialog has closed, keys
+# reach the main window again. KWin is driven by its own scripting over the session bus, the
+# program through the accessibility bus.
+# Usage: kwin-wayland.sh <quib executable> [xwayland]
 QUIB=$(realpath "$1")
+KWIN_MODE=${2:-native}
 E2E=$(realpath "$(dirname "$0")")
 source "$E2E/e2e-lib.sh"
 
@@ -38,8 +41,13 @@ start_a11y_bus
 # Debian's kwin_wayland carries a file capability that a container may refuse to execute; a
 # copy without it runs the same.
 cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-"$WORK/kwin_wayland" --virtual --width 1024 --height 768 --socket quib-kwin --no-lockscreen \
-    >"$WORK/kwin.log" 2>&1 &
+kwin_options=(--virtual --width 1024 --height 768 --socket quib-kwin --no-lockscreen)
+if [ "$KWIN_MODE" = xwayland ]; then
+    command -v xdotool >/dev/null || fail "xdotool is not installed (make deps installs it)"
+    # KWin starts Xwayland and then this, which tells the display's name.
+    kwin_options+=(--xwayland "sh -c 'echo \$DISPLAY >\"$WORK/display\"'")
+fi
+"$WORK/kwin_wayland" "${kwin_options[@]}" >"$WORK/kwin.log" 2>&1 &
 KWIN_PID=$!
 kwin_ready() {
     kill -0 "$KWIN_PID" 2>/dev/null || fail "KWin ended at start"
@@ -48,8 +56,15 @@ kwin_ready() {
             org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
 }
 wait_for "KWin opened no socket or scripting interface" kwin_ready
-unset DISPLAY
-export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quib-kwin
+if [ "$KWIN_MODE" = xwayland ]; then
+    wait_for "KWin's Xwayland did not start" test -s "$WORK/display"
+    export DISPLAY QT_QPA_PLATFORM=xcb
+    DISPLAY=$(cat "$WORK/display")
+    unset WAYLAND_DISPLAY
+else
+    unset DISPLAY
+    export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quib-kwin
+fi
 
 # kwin_script <name> <javascript>: runs it once in KWin; its print() lines go to KWin's log.
 kwin_script() {
@@ -114,7 +129,23 @@ if (found) { found.minimized = true; }
 print('QUIB minimise ' + (found ? found.minimized : 'no dialog'));"
 grep -q "QUIB minimise true" "$WORK/kwin.log" ||
     fail "KWin did not minimise the dialog: $(grep 'QUIB minimise' "$WORK/kwin.log")"
-wait_dialog_in_front "the minimised dialog did not come back in front"
+if [ "$KWIN_MODE" = xwayland ]; then
+    # KWin minimises an X11 program's main window with its dialog: nothing is left dead on
+    # screen, and the task bar brings both back (below).
+    all_minimised() {
+        STATE_RUNS=$((STATE_RUNS + 1))
+        LAST_STATE=$(kwin_state "state$STATE_RUNS")
+        grep -qx "$MAIN minimized=true active=false" <<<"$LAST_STATE" &&
+            grep -qx "$DIALOG minimized=true active=false" <<<"$LAST_STATE"
+    }
+    deadline=$((SECONDS + E2E_TIMEOUT))
+    until all_minimised || dialog_in_front; do
+        [ "$SECONDS" -lt "$deadline" ] || fail_showing "after the dialog was minimised KWin has, bottom first: $(tr '\n' ',' <<<"$LAST_STATE")"
+        sleep 0.2
+    done
+else
+    wait_dialog_in_front "the minimised dialog did not come back in front"
+fi
 
 kwin_script activate "$(find_window_js "Quib - ")
 if (found) { workspace.activeClient = found; }
@@ -125,8 +156,17 @@ wait_dialog_in_front "after the main window was activated the dialog did not com
 
 atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
+
+if [ "$KWIN_MODE" = xwayland ]; then
+    # The keyboard is the main window's again: Alt+A opens the About box.
+    xdotool key alt+a
+    atspi wait dialog "バージョン情報" || fail_showing "after the dialog closed Alt+A opened nothing"
+    atspi press "push button" OK || fail_showing "the About box's OK could not be pressed"
+    about_gone() { ! atspi showing dialog "バージョン情報"; }
+    wait_for "the About box did not close" about_gone
+fi
 kwin_script close "$(find_window_js "Quib - ")
 if (found) { found.closeWindow(); }
 print('QUIB close ' + (found ? 'asked' : 'no main window'));"
 expect_exit_zero
-echo "KWin on Wayland: the date dialog minimised alone and the main window activated, each time the dialog back in front with the focus and the year set; exit 0"
+echo "KWin on Wayland ($KWIN_MODE): the date dialog minimised and the main window activated, each time the dialog back in front with the focus and the year set; exit 0"
