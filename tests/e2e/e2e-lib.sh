@@ -137,6 +137,25 @@ cd "$WORK"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
+# The program driven and read through the accessibility bus (atspi.py), and a failure that
+# prints what the program shows there.
+atspi() { /usr/bin/python3 "$E2E_LIB_DIR/atspi.py" "$@"; }
+fail_showing() {
+    echo "the program shows:" >&2
+    atspi tree >&2 || true
+    fail "$@"
+}
+
+# With no dialog up, Alt+A sent through the X server opens the About box, which is then closed:
+# the keyboard reaches the main window.
+expect_keys_reach_main_window() {
+    xdotool key alt+a
+    atspi wait dialog "バージョン情報" || fail_showing "$1: Alt+A opened nothing"
+    atspi press "push button" OK || fail_showing "the About box's OK could not be pressed"
+    about_gone() { ! atspi showing dialog "バージョン情報"; }
+    wait_for "the About box did not close" about_gone
+}
+
 # wait_for <what> <command...>: runs the command until it succeeds; fails after E2E_TIMEOUT
 # seconds with the description.
 wait_for() {

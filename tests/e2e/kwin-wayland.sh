@@ -29,12 +29,6 @@ kwin_cleanup() {
 }
 trap kwin_cleanup EXIT
 
-atspi() { /usr/bin/python3 "$E2E/atspi.py" "$@"; }
-fail_showing() {
-    echo "the program shows:" >&2
-    atspi tree >&2 || true
-    fail "$@"
-}
 
 start_bus
 start_a11y_bus
@@ -158,12 +152,7 @@ atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
 
 if [ "$KWIN_MODE" = xwayland ]; then
-    # The keyboard is the main window's again: Alt+A opens the About box.
-    xdotool key alt+a
-    atspi wait dialog "バージョン情報" || fail_showing "after the dialog closed Alt+A opened nothing"
-    atspi press "push button" OK || fail_showing "the About box's OK could not be pressed"
-    about_gone() { ! atspi showing dialog "バージョン情報"; }
-    wait_for "the About box did not close" about_gone
+    expect_keys_reach_main_window "after the dialog closed"
 fi
 kwin_script close "$(find_window_js "Quib - ")
 if (found) { found.closeWindow(); }

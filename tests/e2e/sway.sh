@@ -34,12 +34,6 @@ sway_cleanup() {
 }
 trap sway_cleanup EXIT
 
-atspi() { /usr/bin/python3 "$E2E/atspi.py" "$@"; }
-fail_showing() {
-    echo "the program shows:" >&2
-    atspi tree >&2 || true
-    fail "$@"
-}
 
 echo 'output HEADLESS-1 resolution 1024x768' >"$SWAY_RUNTIME/config"
 if [ "$SWAY_MODE" = xwayland ]; then
@@ -166,12 +160,7 @@ atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
 
 if [ "$SWAY_MODE" = xwayland ]; then
-    # The keyboard is the main window's again: Alt+A opens the About box.
-    xdotool key alt+a
-    atspi wait dialog "バージョン情報" || fail_showing "after the dialog closed Alt+A opened nothing"
-    atspi press "push button" OK || fail_showing "the About box's OK could not be pressed"
-    about_gone() { ! atspi showing dialog "バージョン情報"; }
-    wait_for "the About box did not close" about_gone
+    expect_keys_reach_main_window "after the dialog closed"
 fi
 
 # Without the dialog, the same request ends the program.

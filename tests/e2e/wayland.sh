@@ -29,14 +29,6 @@ wayland_cleanup() {
 }
 trap wayland_cleanup EXIT
 
-atspi() { /usr/bin/python3 "$E2E/atspi.py" "$@"; }
-
-# What the program shows, on the accessibility bus, when a step fails.
-fail_showing() {
-    echo "the program shows:" >&2
-    atspi tree >&2 || true
-    fail "$@"
-}
 
 cp "$QUIB" "$WORK/quib-2.0.0"
 QUIB="$WORK/quib-2.0.0"
