@@ -33,13 +33,23 @@ frame_of() {
 }
 
 # expect_centred <window> <what> <x y width height of what it is centred over>
+# A window shown before the window manager told its frame is moved when the frame is told, which
+# on a loaded machine can come a moment after the window is mapped: the frame is given a few
+# seconds to come to the centre. Every place it was seen at is in the failure message.
+CENTRE_SETTLE_S=5
 expect_centred() {
-    local id=$1 what=$2
+    local id=$1 what=$2 seen="" frame left top deadline=$((SECONDS + CENTRE_SETTLE_S))
     shift 2
-    set -- $(frame_of "$id") "$@"
-    local left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
-    [ "$1 $2" = "$left $top" ] ||
-        fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top"
+    while :; do
+        frame=$(frame_of "$id")
+        set -- $frame "${@: -4}"
+        left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
+        [ "$1 $2" = "$left $top" ] && return
+        [[ " $seen " == *" $1,$2 "* ]] || seen="$seen $1,$2"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top (seen at:$seen in ${CENTRE_SETTLE_S} s)"
+        sleep 0.05
+    done
 }
 
 hex() { printf '0x%x' "$1"; }
