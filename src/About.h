@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QIcon>
+// Also reached through the form's generated header, which may not exist yet when moc reads
+// this one; named here so that moc's output is the same in every build.
+#include <QLabel>
 #include <QPixmap>
 
 class TAboutBox : public QDialog, public Ui_TAboutBox {

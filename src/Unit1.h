@@ -5,6 +5,9 @@
 #include "Rhythm.h"
 #include "ui_Unit1.h"
 
+// Also reached through the form's generated header, which may not exist yet when moc reads
+// this one; named here so that moc's output is the same in every build.
+#include <QLabel>
 #include <QMainWindow>
 #include <QString>
 

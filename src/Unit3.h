@@ -6,6 +6,9 @@
 #include "ui_Unit3.h"
 
 #include <QDialog>
+// Also reached through the form's generated header, which may not exist yet when moc reads
+// this one; named here so that moc's output is the same in every build.
+#include <QLineEdit>
 
 #include <cstdint>
 
