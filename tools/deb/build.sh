@@ -32,9 +32,8 @@ fi
 # last edit) can reach a file that is installed as it is.
 find "$tree" -exec touch -h -d "@$epoch" {} +
 
-# No compiler cache, even where the developer's environment names one: a package built with
-# objects from the cache once carried other debugging information than an uncached build of
-# the same sources (more types in one translation unit), and with it another build id.
+# No compiler cache, even where the developer's environment names one: the package is built from
+# its sources alone.
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER CCACHE_BASEDIR
 export CCACHE_DISABLE=1
 
