@@ -6,7 +6,9 @@
 // program that waits for the answer shows up late there). The time runs from just before the fork
 // until the server reports the first top-level window mapped; the process is then given a moment to
 // paint and is killed, and its peak resident memory is read from wait4(). The programs get no
-// argument and no variable of their own, only the display.
+// argument and no variable of their own, only the display and a session bus of the bench's own,
+// as every desktop session has one: without it libdbus would start one through the X server for
+// each program, tens of milliseconds that would swamp what is measured.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -198,6 +200,55 @@ private:
     xcb_window_t Root = 0;
 };
 
+// A private session bus for the programs: its address, or empty if it did not start.
+class SessionBus {
+public:
+    SessionBus() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const std::string option = "--print-address=" + fd;
+        Pid = fork();
+        if (Pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nosyslog",
+                   option.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            Address += c;
+        }
+        close(fds[0]);
+    }
+    ~SessionBus() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    std::string Address;
+
+private:
+    pid_t Pid = -1;
+};
+
+const std::string& BusAddress() {
+    static SessionBus bus;
+    return bus.Address;
+}
+
 XServer& Server(bool managed) {
     static XServer bare(false);
     if (!managed)
@@ -241,11 +292,12 @@ Launch StartAndWaitForWindow(XServer& x, const char* exe) {
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
             continue;
         env.push_back(v);
     }
     env.push_back("DISPLAY=" + x.Display);
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=" + BusAddress());
     env.push_back("QT_QPA_PLATFORM=xcb");
     std::vector<char*> envp;
     for (std::string& v : env)
@@ -289,6 +341,10 @@ void BM_StartupToFirstShow(benchmark::State& state) {
     XServer& x = Server(state.range(0) != 0);
     if (!x.Error.empty()) {
         state.SkipWithError(x.Error.c_str());
+        return;
+    }
+    if (BusAddress().empty()) {
+        state.SkipWithError("dbus-daemon did not start (is the dbus package installed?)");
         return;
     }
     // Warm the file system cache and the font cache for both programs.

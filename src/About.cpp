@@ -14,17 +14,11 @@
 
 TAboutBox* AboutBox = nullptr;
 
-// The resource lives in a static library, where nothing else would pull its registration in.
-// Outside any namespace: the registration function is declared where it is used.
-static void LoadResources() {
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(quib);
-        return true;
-    }();
-    static_cast<void>(loaded);
-}
-
 namespace {
+// Compiled in, the picture needs no image reader, which guesses a file's format by loading
+// every image format plugin there is.
+#include "quib.xpm"
+
 // Labels fit their text, as wide as it is and at least the designed height.
 void FitToText(QLabel* label) {
     const QFontMetrics metrics = label->fontMetrics();
@@ -34,8 +28,7 @@ void FitToText(QLabel* label) {
 } // namespace
 
 QPixmap QuibIconPixmap() {
-    LoadResources();
-    return {QStringLiteral(":/quib.xpm")};
+    return QPixmap(quib_xpm);
 }
 
 QIcon QuibIcon() {

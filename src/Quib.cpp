@@ -32,9 +32,6 @@ int main(int, char** argv) {
     TApplication app(qtArgc, qtArgv);
     try {
         app.SetTitle(QStringLiteral("Quib"));
-        // Without a Japanese font every text is boxes, this line's advice included.
-        if (const QString advice = MissingJapaneseFontAdvice(); !advice.isEmpty())
-            std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
         // The Wayland app id: docks find the desktop entry, with its name and icon, by it.
         QGuiApplication::setDesktopFileName(QStringLiteral("quib"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
@@ -43,6 +40,12 @@ int main(int, char** argv) {
         app.CreateForm(Form1);
         app.CreateForm(frmYMDChange);
         app.CreateForm(AboutBox);
+        // Without a Japanese font every text is boxes, this line's advice included. Asked once
+        // the main window has been drawn, which need not wait for it.
+        app.AfterFirstPaint([] {
+            if (const QString advice = MissingJapaneseFontAdvice(); !advice.isEmpty())
+                std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
+        });
         app.Run();
     } catch (...) {
         HandleEventError(std::current_exception());

@@ -24,10 +24,12 @@ std::uint16_t InitialMonth = 0;
 std::uint16_t InitialDay = 0;
 
 TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
+    // A form file holds one family only; the fallbacks matter where the Windows face is missing.
+    // Set before the controls exist, so that the edit boxes lay out their text in it from the
+    // start rather than first loading the desktop's font for nothing.
+    setFont(MsPGothicFont());
     setupUi(this);
 
-    // A form file holds one family only; the fallbacks matter where the Windows face is missing.
-    setFont(MsPGothicFont());
     SetDialogFrame(this);
     const int textHeight = TextHeight(font());
     ScaleControlsToFont(this, textHeight);

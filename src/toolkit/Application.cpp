@@ -6,6 +6,9 @@
 #include "ScreenReader.h"
 #include "WindowFrame.h"
 
+#ifdef QUIB_HAVE_DBUS
+#include <QDBusConnection>
+#endif
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -286,9 +289,20 @@ TApplication::TApplication(int& argc, char** argv) : Qt(argc, argv) {
     // Only the main window's closing ends the program; an open About box must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
+#ifdef QUIB_HAVE_DBUS
+    // Qt's screen reader bridge joins the session bus when the first control changes, and waits
+    // for the bus to answer. Joining it here, beside the fonts and windows being made, takes
+    // that wait off the start-up. Only where Qt has such a bridge: elsewhere nothing would use
+    // the bus, and without one libdbus would start a bus of its own.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        BusConnector = std::thread([] { static_cast<void>(QDBusConnection::sessionBus()); });
+#endif
 }
 
 TApplication::~TApplication() {
+    if (BusConnector.joinable())
+        BusConnector.join();
     if (Application == this)
         Application = nullptr;
 }
@@ -306,9 +320,47 @@ void TApplication::Register(QWidget* form) {
     form->installEventFilter(new MainCloseWatcher(form));
 }
 
+namespace {
+// Runs a piece of work once, right after the window's first expose has been handled (Qt draws
+// a window while handling its expose), or after a second if no expose comes.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWindow* window, std::function<void()> work)
+        : QObject(window), Work(std::move(work)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { RunOnce(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QMetaObject::invokeMethod(
+                this, [this] { RunOnce(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void RunOnce() {
+        if (!Work)
+            return;
+        const std::function<void()> work = std::move(Work);
+        Work = nullptr;
+        deleteLater();
+        Guard(work);
+    }
+
+    std::function<void()> Work;
+};
+} // namespace
+
 int TApplication::Run() {
-    if (Main)
+    if (Main) {
         Main->show();
+        if (FirstPaintWork && Main->windowHandle())
+            new FirstPaintWatcher(Main->windowHandle(), std::move(FirstPaintWork));
+    }
+    if (FirstPaintWork) // no main window to wait for
+        QTimer::singleShot(0, std::move(FirstPaintWork));
     QApplication::exec();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 class QWidget;
@@ -56,6 +57,9 @@ public:
 
     // Shows the main window and dispatches messages until it has closed.
     int Run();
+    // Work that can wait until the main window has been drawn for the first time (or a second
+    // after the message loop starts, should it never be). Set before Run.
+    void AfterFirstPaint(std::function<void()> work) { FirstPaintWork = std::move(work); }
 
     // The error display: message (with the "." rule), caption = title, stop icon, OK.
     void ShowException(const std::exception& error);
@@ -72,8 +76,10 @@ private:
 
     StartupWatch Watch; // before Qt: it watches Qt's construction
     QApplication Qt;
+    std::thread BusConnector; // after Qt: joined before Qt ends
     QString AppTitle;
     QWidget* Main = nullptr;
+    std::function<void()> FirstPaintWork;
 };
 
 // The one application object of the process; null before it is constructed.

@@ -21,6 +21,11 @@ cat >"$WORK/fonts.conf" <<CONF
 CONF
 FONTCONFIG_FILE="$WORK/fonts.conf" start_quib
 win=$(wait_window '^Quib - ')
+# The line comes once the main window is up, so it may follow the window by a moment.
+for _ in $(seq 100); do
+    grep -q . "$WORK/quib.log" && break
+    sleep 0.05
+done
 lines=$(grep -c . "$WORK/quib.log" || true)
 [ "$lines" -eq 1 ] || fail "without Japanese fonts the program wrote $lines lines, not 1"
 grep -q 'fonts-ipafont-gothic' "$WORK/quib.log" || fail "the line names no package: $(cat "$WORK/quib.log")"
