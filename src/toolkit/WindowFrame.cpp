@@ -143,6 +143,22 @@ xcb_connection_t* QtConnection() {
     return qt;
 }
 
+// The atoms, interned once: the program keeps one connection to one server all its life.
+const std::array<xcb_atom_t, Name::Count>& AtomsOf(xcb_connection_t* qt) {
+    static const std::array<xcb_atom_t, Name::Count> atoms = InternAtoms(qt);
+    return atoms;
+}
+
+// The root window of the window's screen: the only one there is, or asked of the server.
+xcb_window_t RootOf(xcb_connection_t* qt, xcb_window_t window) {
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
+    if (screens.rem == 1)
+        return screens.data->root;
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(qt, xcb_query_tree(qt, window), nullptr));
+    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 // Watches Qt's own events for frame extents written on the windows it has been given. Qt
 // selects property changes on every window it makes, so the window manager's write reaches it.
 class FrameWatch : public QAbstractNativeEventFilter {
@@ -283,28 +299,25 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
     if (!window || !qt || WindowManagerIsSilent)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
+
+    // Whether to ask at all is read over Qt's connection, where replies may be awaited from this
+    // thread; most window managers are not asked, and they cost no connection of our own.
+    const std::array<xcb_atom_t, Name::Count>& atoms = AtomsOf(qt);
+    const xcb_window_t root = RootOf(qt, id);
+    if (root == XCB_WINDOW_NONE || !WindowManagerAnswersFrameRequests(qt, root, atoms))
+        return std::nullopt;
+
     // The window manager reads the window's hints (its size limits, its decorations) when it
     // answers; a round trip makes sure Qt has written them all by then.
     const Reply<xcb_get_input_focus_reply_t> synced(
         xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
 
-    // A connection of our own: Qt's reads its events on another thread, so waiting for one
-    // there would race with it. The events selected here come to this connection alone.
-    int screenNumber = 0;
-    const Connection c(xcb_connect(nullptr, &screenNumber));
+    // The answer is awaited on a connection of our own: Qt reads its events on another thread,
+    // so waiting for one there would race with it. The events selected here come to this
+    // connection alone. Atoms and windows are the server's, the same on every connection.
+    const Connection c(xcb_connect(nullptr, nullptr));
     if (xcb_connection_has_error(c.get()))
         return std::nullopt;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return std::nullopt;
-    const xcb_window_t root = screens.data->root;
-
-    const auto atoms = InternAtoms(c.get());
-    if (!WindowManagerAnswersFrameRequests(c.get(), root, atoms))
-        return std::nullopt;
-
     const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c.get(), id, XCB_CW_EVENT_MASK, &propertyChanges);
     xcb_client_message_event_t request{};
@@ -340,7 +353,7 @@ bool WindowManagerIsWlroots() {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
     if (!screens.rem)
         return false;
-    const auto atoms = InternAtoms(qt);
+    const auto& atoms = AtomsOf(qt);
     const xcb_window_t check = WindowProperty(qt, screens.data->root, atoms[SupportingWmCheck]);
     return check != XCB_WINDOW_NONE &&
            WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]) == "wlroots wm";
