@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -36,37 +37,55 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Starts a server that tells, in one line on a descriptor named in its arguments, where it can
+// be reached (Xvfb its display number, dbus-daemon its address); its output goes nowhere. Gives
+// its process and that line, empty if none came within 10 seconds.
+struct Started {
+    pid_t Pid = -1;
+    std::string Line;
+};
+Started StartServer(const std::function<std::vector<std::string>(const std::string& fd)>& argsFor) {
+    Started started;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return started;
+    std::vector<std::string> args = argsFor(std::to_string(fds[1]));
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    started.Pid = fork();
+    if (started.Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        started.Line += c;
+    }
+    close(fds[0]);
+    return started;
+}
+
 class XServer {
 public:
     // With a window manager: fluxbox, with a home of its own that tells it to set no wallpaper.
     explicit XServer(bool managed) : Managed(managed) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            Error = "pipe failed";
-            return;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        Pid = fork();
-        if (Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
+        const Started xvfb = StartServer([](const std::string& fd) {
+            return std::vector<std::string>{"Xvfb", "-displayfd",  fd,          "-screen",
+                                            "0",    "1024x768x24", "-nolisten", "tcp"};
+        });
+        Pid = xvfb.Pid;
+        const std::string& number = xvfb.Line;
         if (number.empty()) {
             Error = "Xvfb did not start (is the xvfb package installed?)";
             return;
@@ -204,31 +223,12 @@ private:
 class SessionBus {
 public:
     SessionBus() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const std::string option = "--print-address=" + fd;
-        Pid = fork();
-        if (Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nosyslog",
-                   option.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            Address += c;
-        }
-        close(fds[0]);
+        const Started bus = StartServer([](const std::string& fd) {
+            return std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                            "--print-address=" + fd};
+        });
+        Pid = bus.Pid;
+        Address = bus.Line;
     }
     ~SessionBus() {
         if (Pid > 0) {

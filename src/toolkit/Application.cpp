@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -343,8 +344,7 @@ private:
     void RunOnce() {
         if (!Work)
             return;
-        const std::function<void()> work = std::move(Work);
-        Work = nullptr;
+        const std::function<void()> work = std::exchange(Work, nullptr);
         deleteLater();
         Guard(work);
     }
@@ -354,13 +354,14 @@ private:
 } // namespace
 
 int TApplication::Run() {
+    std::function<void()> work = std::exchange(FirstPaintWork, nullptr);
     if (Main) {
         Main->show();
-        if (FirstPaintWork && Main->windowHandle())
-            new FirstPaintWatcher(Main->windowHandle(), std::move(FirstPaintWork));
+        if (work && Main->windowHandle())
+            new FirstPaintWatcher(Main->windowHandle(), std::exchange(work, nullptr));
     }
-    if (FirstPaintWork) // no main window to wait for
-        QTimer::singleShot(0, std::move(FirstPaintWork));
+    if (work) // no main window to wait for
+        QTimer::singleShot(0, std::move(work));
     QApplication::exec();
     return 0;
 }

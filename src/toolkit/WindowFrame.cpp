@@ -173,12 +173,7 @@ public:
     }
 
     void Add(xcb_connection_t* qt, QWindow* window, std::function<bool(const QMargins&)> then) {
-        if (Atom == XCB_ATOM_NONE) {
-            static constexpr char name[] = "_NET_FRAME_EXTENTS";
-            const Reply<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(qt, xcb_intern_atom(qt, 0, sizeof name - 1, name), nullptr));
-            Atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        }
+        Atom = AtomsOf(qt)[FrameExtents];
         Pending[static_cast<xcb_window_t>(window->winId())] = {window, std::move(then)};
     }
 
