@@ -1,41 +1,46 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what is missing, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps locales configure build run test test-under-load test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
+.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
 
-# Every Debian package the project needs, in one place.
-PACKAGES := cmake ninja-build g++ make pkg-config \
-	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev \
-	clang-14 libclang-rt-14-dev clang-tidy \
-	xvfb xauth xdotool imagemagick faketime x11-utils libxcb1-dev \
-	fonts-ipafont-gothic desktop-file-utils dpkg-dev \
-	locales dbus dbus-x11 gdb xfwm4 openbox weston qt6-wayland \
-	at-spi2-core python3-pyatspi appstream clang-format-14 \
-	googletest g++-mingw-w64-x86-64-posix wine64
-PACKAGES += xclip
-PACKAGES += orca speech-dispatcher
+# The Debian packages, in two lists with each package in one of them. RUN_PACKAGES is what
+# building and running Quib needs (make run, make build-app): the compiler and build tools, Qt's
+# development files and platform plugins, Qt's own translations for its standard texts, and the
+# interface's IPA Gothic fonts. TEST_PACKAGES is what the tests, benchmarks, fuzzing, packaging
+# and lint add; every other target installs both lists.
+RUN_PACKAGES := cmake ninja-build g++ make pkg-config \
+	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n \
+	libgl-dev libxcb1-dev fonts-ipafont-gothic
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev googletest \
+	clang-14 libclang-rt-14-dev clang-tidy clang-format-14 \
+	xvfb xauth xdotool xclip imagemagick faketime x11-utils \
+	desktop-file-utils dpkg-dev appstream \
+	locales dbus dbus-x11 gdb xfwm4 openbox weston \
+	at-spi2-core python3-pyatspi orca speech-dispatcher \
+	g++-mingw-w64-x86-64-posix wine64
 # Japanese fonts other than IPA Gothic, which the GUI tests lay the windows out with; xrdb sets
 # the screen density of the end-to-end tests' X server.
-PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
-# Building and checking the Debian package; debian/control's Build-Depends are in the list above
+TEST_PACKAGES += fonts-noto-cjk fonts-vlgothic x11-xserver-utils
+# Building and checking the Debian package; debian/control's Build-Depends are in the lists above
 # (dpkg-buildpackage names any that is missing).
-PACKAGES += debhelper lintian appstream-compose man-db
-PACKAGES += bindfs
-PACKAGES += stress-ng
-PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
+TEST_PACKAGES += debhelper lintian appstream-compose man-db
+TEST_PACKAGES += bindfs
+TEST_PACKAGES += stress-ng
+TEST_PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 # The colour schemes users pick for Qt programs outside KDE.
-PACKAGES += qt6ct
+TEST_PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
-PACKAGES += sway xwayland util-linux
+TEST_PACKAGES += sway xwayland util-linux
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-deps:
+# Installs whichever of $(1) is missing; apt is asked only when one is.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -43,6 +48,19 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+print-run-packages:
+	@echo $(RUN_PACKAGES)
+
+print-packages:
+	@echo $(PACKAGES)
 
 # The locales the GUI tests start the program in (C.UTF-8 comes with the C library). Generated
 # once; later runs only look them up.
@@ -87,14 +105,18 @@ test-windows: deps
 test-label: build locales
 	@ctest --preset $(PRESET) -j $(JOBS) -L '^$(LABEL)$$'
 
-# Checks for a display before building, so a headless shell learns it at once. Quib runs in the
+# Quib as a user runs it: an optimised build without the tests (preset app). Checks for a
+# display before installing or building, so a headless shell learns it at once. Quib runs in the
 # repository's root, where it reads and writes Birth.txt.
 run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Quib needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set."; exit 1; \
 	fi
-	@$(MAKE) --no-print-directory build
-	@./build/$(PRESET)/src/quib
+	@$(MAKE) --no-print-directory build-app
+	@./build/app/src/quib
+
+build-app: deps-run
+	@cmake --preset app >/dev/null && cmake --build --preset app -j $(JOBS)
 
 bench: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
