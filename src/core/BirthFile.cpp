@@ -5,6 +5,7 @@
 
 #include "SafeSave.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,12 @@ bool IsCSpace(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// How much of the file the reader looks at. Quib writes at most 11 bytes ("9999 12 31 "); a file
+// edited by hand, with line ends, tabs or leading zeros, stays far below this. What has not
+// given three numbers by then is no birth date, and reading on could mean waiting for a file
+// that never stops growing.
+constexpr std::size_t kReadBound = 4096;
 
 // Magnitudes above this can never fit; stop growing so the accumulator cannot overflow.
 constexpr std::int64_t kMagnitudeCap = std::int64_t{1} << 32;
@@ -148,15 +155,23 @@ void ReadBirthFile(const std::string& fileName, const MessageSink& show) {
     }
     HoldReadLock(file.get());
     ThreeIntScanner scanner;
-    char buffer[4096];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (n == 0 || !scanner.Feed(std::string_view(buffer, n)))
+    char buffer[1024];
+    std::size_t total = 0;
+    bool ended = false; // the pattern ended before the bound
+    // One byte past the bound tells a file of exactly kReadBound bytes from a longer one.
+    while (total <= kReadBound) {
+        const std::size_t want = std::min(sizeof buffer, kReadBound + 1 - total);
+        const std::size_t n = std::fread(buffer, 1, want, file.get());
+        total += n;
+        if (n == 0 || !scanner.Feed(std::string_view(buffer, n))) {
+            ended = true;
             break;
+        }
     }
     file.reset();
     const ScanResult r = scanner.Finish();
-    if (r.Count == 3 && !r.Overflow && IsValidDate(r.Values[0], r.Values[1], r.Values[2])) {
+    if (ended && r.Count == 3 && !r.Overflow &&
+        IsValidDate(r.Values[0], r.Values[1], r.Values[2])) {
         StoreBirthDate(static_cast<std::uint16_t>(r.Values[0]),
                        static_cast<std::uint16_t>(r.Values[1]),
                        static_cast<std::uint16_t>(r.Values[2]));

@@ -1,5 +1,6 @@
 #include "SafeSaveParts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -9,6 +10,17 @@ bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 } // namespace
+
+bool HoldsExactly(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return errno == EACCES;
+    std::string got(bytes.size() + 1, '\0'); // one byte more: a longer file differs too
+    const std::size_t n = std::fread(got.data(), 1, got.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed && n == bytes.size() && got.compare(0, n, bytes) == 0;
+}
 
 PathParts SplitPath(const std::string& path, std::string_view separators) {
     std::size_t cut = path.size();

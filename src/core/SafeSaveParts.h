@@ -2,6 +2,7 @@
 // What the POSIX and the Windows save share: where a file lies, the names of temporaries and
 // their sweep, and the in-place overwrite that puts the old bytes back when it fails.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,16 @@ struct PathParts {
     std::string Folder;
     std::string Base;
 };
+
+// How long a save, or the reader, waits in all for the file's lock. A save of another Quib holds
+// it for milliseconds; anything holding it longer (a backup tool, an editor, a save stopped
+// midway) may hold it for good, and the window must not stop answering meanwhile.
+inline constexpr std::chrono::milliseconds kLockPatience{1000};
+
+// Whether the file now holds exactly `bytes`, read through a descriptor of its own: some file
+// systems (FUSE drivers among them) accept a write and drop it. A file the user may write but not
+// read cannot be compared and counts as holding them.
+bool HoldsExactly(const std::string& path, const std::string& bytes);
 
 // `separators`: the characters that may end a folder's name on this platform.
 PathParts SplitPath(const std::string& path, std::string_view separators);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 
 namespace {
 using namespace SaveParts;
+using Deadline = std::chrono::steady_clock::time_point;
 
 SaveWatcher& Watcher() {
     static SaveWatcher watcher;
@@ -142,18 +144,36 @@ private:
     bool WasPending = false;
 };
 
-// Sets an open-file-description lock on the whole file: it belongs to the open file, not to
-// the process, so it also holds against another open in the same process and is released
-// when the file is closed. Returns 0 or the error.
-int SetLock(int fd, short type, bool wait) {
+// Sets an open-file-description lock on the whole file without waiting: it belongs to the open
+// file, not to the process, so it also holds against another open in the same process and is
+// released when the file is closed. Returns 0 or the error.
+int SetLock(int fd, short type) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     for (;;) {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return 0;
         if (errno != EINTR)
             return errno;
+    }
+}
+
+// Sets the lock, trying again until `deadline` while another holds a conflicting one. Polled
+// rather than waited for: a waiting fcntl cannot be given a time limit.
+int SetLockBy(int fd, short type, Deadline deadline) {
+    using namespace std::chrono_literals;
+    auto pause = 1ms;
+    for (;;) {
+        const int error = SetLock(fd, type);
+        if (error != EAGAIN && error != EACCES)
+            return error;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return error;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, 16ms);
     }
 }
 
@@ -169,10 +189,11 @@ bool SameFile(int fd, const std::string& name) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Opens the existing file for writing and waits until it holds the file's lock, so that saves
-// of one file take turns. The save that held the lock may have replaced the file meanwhile;
-// then the file now bearing the name is opened and locked instead. Fills `st`.
-Fd OpenLocked(const std::string& path, struct stat& st) {
+// Opens the existing file for writing and waits, until `deadline` at the most, until it holds the
+// file's lock, so that saves of one file take turns. The save that held the lock may have
+// replaced the file meanwhile; then the file now bearing the name is opened and locked instead.
+// Fills `st`.
+Fd OpenLocked(const std::string& path, struct stat& st, Deadline deadline) {
     constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     for (int attempt = 0; attempt < 100; ++attempt) {
         Fd fd(::open(path.c_str(), O_RDWR | kFlags));
@@ -180,7 +201,7 @@ Fd OpenLocked(const std::string& path, struct stat& st) {
             fd = Fd(::open(path.c_str(), O_WRONLY | kFlags));
         if (fd.Get() < 0)
             return fd;
-        const int error = SetLock(fd.Get(), F_WRLCK, true);
+        const int error = SetLockBy(fd.Get(), F_WRLCK, deadline);
         if ((error != 0 && !NoLocksHere(error)) || ::fstat(fd.Get(), &st) != 0)
             return Fd();
         if (SameFile(fd.Get(), path))
@@ -198,7 +219,7 @@ void RemoveIfAbandoned(const std::string& name) {
     const Fd fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        SetLock(fd.Get(), F_RDLCK, false) != 0)
+        SetLock(fd.Get(), F_RDLCK) != 0)
         return;
     if (SameFile(fd.Get(), name))
         ::unlink(name.c_str());
@@ -281,10 +302,10 @@ bool CopyAttributes(int from, int to) {
     return true;
 }
 
-// Writes the locked file in place.
-bool WriteInPlace(Fd& file, const std::string& bytes) {
+// Writes the locked file in place, and reads it back while the lock still keeps other saves off.
+bool WriteInPlace(Fd& file, const std::string& path, const std::string& bytes) {
     PosixFile posix(file.Get());
-    const bool ok = Overwrite(posix, bytes);
+    const bool ok = Overwrite(posix, bytes) && HoldsExactly(path, bytes);
     return file.Close() && ok;
 }
 
@@ -293,12 +314,12 @@ bool WriteInPlace(Fd& file, const std::string& bytes) {
 // has a name, and stays locked while it is open, so that other saves' sweeps leave it alone.
 // The mode 0666 lets the umask and the folder's default access list decide, as for any new
 // file.
-Fd OpenTemp(const PathParts& where, std::string& name) {
+Fd OpenTemp(const PathParts& where, std::string& name, Deadline deadline) {
     name.clear();
 #ifdef O_TMPFILE
     Fd unnamed(::open(FolderOrDot(where).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (unnamed.Get() >= 0) {
-        SetLock(unnamed.Get(), F_WRLCK, false); // nobody else can reach it yet
+        SetLock(unnamed.Get(), F_WRLCK); // nobody else can reach it yet
         return unnamed;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -316,7 +337,7 @@ Fd OpenTemp(const PathParts& where, std::string& name) {
         }
         // Another save's sweep may have taken it for a leftover before it was locked; then
         // its name is gone, and another is made.
-        const int error = SetLock(fd.Get(), F_WRLCK, true);
+        const int error = SetLockBy(fd.Get(), F_WRLCK, deadline);
         if (error != 0 && !NoLocksHere(error)) {
             ::unlink(candidate.c_str());
             errno = error;
@@ -360,7 +381,9 @@ bool NameUnnamed(int fd, const PathParts& where, const std::string& path, bool e
 
 // The new file takes the owner, group and mode of the one it replaces. Only the superuser
 // may give a file away, so for anyone else a file of another owner or group cannot be
-// replaced without changing who may use it.
+// replaced without changing who may use it. A mode already right is left alone: some file
+// systems (FAT through FUSE) refuse to change any mode, and the save would go in place for
+// nothing.
 bool TakeOwnerAndMode(int fd, const struct stat& old) {
     struct stat now {};
     if (::fstat(fd, &now) != 0)
@@ -368,7 +391,7 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    return (now.st_mode & 07777) == (old.st_mode & 07777) || ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // Makes the new name durable. A folder the user may not read cannot be opened to be flushed;
@@ -389,6 +412,7 @@ bool SyncFolder(const PathParts& where) {
 
 bool SafeSave(const std::string& fileName, const std::string& bytes) {
     const FileSizeSignalHeld held;
+    const Deadline deadline = std::chrono::steady_clock::now() + kLockPatience;
     std::string path = fileName;
     if (!FollowLinks(path))
         return false;
@@ -411,26 +435,26 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
     // until it is done, so that two saves at once leave one of their dates, whole.
     Fd target;
     if (exists) {
-        target = OpenLocked(path, old);
+        target = OpenLocked(path, old, deadline);
         if (target.Get() < 0 || !S_ISREG(old.st_mode))
             return false;
     }
     // A replace would leave the file's other names, or its access list, behind.
     if (exists && (old.st_nlink > 1 || HasAccessList(target.Get())))
-        return WriteInPlace(target, bytes);
+        return WriteInPlace(target, path, bytes);
 
     std::string temp;
-    Fd out = OpenTemp(where, temp);
+    Fd out = OpenTemp(where, temp, deadline);
     if (out.Get() < 0) {
         // A folder that takes no new file: an existing file can still be written in place.
         return exists && (errno == EACCES || errno == EPERM || errno == EROFS) &&
-               WriteInPlace(target, bytes);
+               WriteInPlace(target, path, bytes);
     }
     if (exists && !(TakeOwnerAndMode(out.Get(), old) && CopyAttributes(target.Get(), out.Get()))) {
         out.Close();
         if (!temp.empty())
             ::unlink(temp.c_str());
-        return WriteInPlace(target, bytes);
+        return WriteInPlace(target, path, bytes);
     }
     PosixFile file(out.Get());
     std::size_t done = 0;
@@ -446,6 +470,8 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
             Tell(SaveStep::NameFile, out.Get());
         }
     }
+    // Read back while the new file's lock keeps other saves from replacing it in turn.
+    ok = ok && HoldsExactly(path, bytes);
     ok = out.Close() && ok;
     if (!ok) {
         if (!temp.empty())
@@ -457,15 +483,8 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
 
 void HoldReadLock(std::FILE* file) {
     const int fd = file ? ::fileno(file) : -1;
-    if (fd < 0)
-        return;
-    // A save holds its lock for a few milliseconds; one held far longer is not a save's.
-    for (int waited = 0; waited < 1000; ++waited) {
-        const int error = SetLock(fd, F_RDLCK, false);
-        if (error == 0 || NoLocksHere(error))
-            return;
-        ::usleep(1000);
-    }
+    if (fd >= 0)
+        SetLockBy(fd, F_RDLCK, std::chrono::steady_clock::now() + kLockPatience);
 }
 
 void WatchSaves(SaveWatcher watcher) {

@@ -4,6 +4,7 @@
 
 #include "SafeSaveParts.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -151,17 +152,31 @@ HANDLE OpenInPlace(const std::string& path, DWORD disposition) {
 // Saves of one file take turns, each holding this lock while it writes. The locked byte lies
 // far beyond any date: a lock on Windows keeps other processes from reading what it covers.
 constexpr DWORD kSaveLockHigh = 0x7fffffff; // the high half of the locked byte's offset
-bool LockForSave(HANDLE h) {
-    OVERLAPPED at{};
-    at.OffsetHigh = kSaveLockHigh;
-    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+
+// Takes the lock, trying again while another holds it, for kLockPatience at the most: what holds
+// it longer than a save does may hold it for good.
+bool TakeLock(HANDLE h, DWORD flags) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    DWORD pause = 1;
+    for (;;) {
+        OVERLAPPED at{};
+        at.OffsetHigh = kSaveLockHigh;
+        if (LockFileEx(h, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0)
+            return true;
+        if (GetLastError() != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        Sleep(pause);
+        pause = pause < 16 ? pause * 2 : 16;
+    }
 }
 
+// Writes in place and reads the file back while the lock keeps other saves off.
 bool WriteInPlace(const std::string& path, const std::string& bytes, DWORD disposition) {
     WinFile file(OpenInPlace(path, disposition));
-    if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK || !LockForSave(file.Get()))
+    if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
+        !TakeLock(file.Get(), LOCKFILE_EXCLUSIVE_LOCK))
         return false;
-    const bool ok = Overwrite(file, bytes);
+    const bool ok = Overwrite(file, bytes) && HoldsExactly(path, bytes);
     return file.Close() && ok;
 }
 
@@ -247,11 +262,12 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
     ok = ok && (exists ? ReplaceFileA(path.c_str(), temp.c_str(), nullptr,
                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                        : MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0);
-    if (!ok)
+    if (!ok) {
         DeleteFileA(temp.c_str());
-    else
-        Tell(SaveStep::NameFile, INVALID_HANDLE_VALUE);
-    return ok;
+        return false;
+    }
+    Tell(SaveStep::NameFile, INVALID_HANDLE_VALUE);
+    return HoldsExactly(path, bytes);
 }
 
 void HoldReadLock(std::FILE* file) {
@@ -260,14 +276,7 @@ void HoldReadLock(std::FILE* file) {
     if (h == INVALID_HANDLE_VALUE)
         return;
     // Shared, on the byte the saves lock: the date's own bytes stay free to read and write.
-    for (int waited = 0; waited < 1000; ++waited) {
-        OVERLAPPED at{};
-        at.OffsetHigh = kSaveLockHigh;
-        if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0 ||
-            GetLastError() != ERROR_LOCK_VIOLATION)
-            return;
-        Sleep(1);
-    }
+    TakeLock(h, 0);
 }
 
 void WatchSaves(SaveWatcher watcher) {

@@ -145,26 +145,61 @@ TEST_F(BirthFileTest, WhatCannotBeOpenedIsAMissingFile) {
     }
 }
 
-TEST_F(BirthFileTest, HugeFilesAreReadWithoutTrouble) {
-    constexpr std::size_t kSize = 50u << 20;
+// The reader looks at the first 4096 bytes only: three numbers that end within them count, as
+// whatever follows them is ignored; numbers that have not ended by then make the content
+// improper, however large the file.
+TEST_F(BirthFileTest, OnlyTheFirstFourKilobytesAreRead) {
+    constexpr std::size_t kHuge = 50u << 20;
+    const std::string date = "1990 7 4";
     struct Case {
         std::string Head;
         char Fill;
+        std::size_t FillSize;
         std::string Tail;
         std::optional<TYMD> Date;
     };
     const Case cases[] = {
-        {"", ' ', "1990 7 4", TYMD{1990, 7, 4}}, {"1990 7 4 ", 'x', "", TYMD{1990, 7, 4}},
-        {"1990 7 ", '0', "4", TYMD{1990, 7, 4}}, {"", '9', "", std::nullopt},
-        {"1990 7 ", ' ', "", std::nullopt},
+        {"", ' ', 4096 - date.size(), date, TYMD{1990, 7, 4}}, // ends at the bound
+        {"", ' ', 4096 - date.size() + 1, date, std::nullopt}, // one byte past it
+        {"1990 7 ", '0', 4096 - 8, "4", TYMD{1990, 7, 4}},
+        {"1990 7 ", '0', 4096 - 7, "4", std::nullopt},
+        {"1990 7 4 ", 'x', kHuge, "", TYMD{1990, 7, 4}},
+        {"", ' ', kHuge, date, std::nullopt},
+        {"1990 7 ", '0', kHuge, "4", std::nullopt},
+        {"", '9', kHuge, "", std::nullopt},
+        {"1990 7 ", ' ', kHuge, "", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("head \"" + c.Head + "\", fill '" + c.Fill + "', tail \"" + c.Tail + "\"");
-        WriteBytes(File, c.Head + std::string(kSize, c.Fill) + c.Tail);
+        SCOPED_TRACE("head \"" + c.Head + "\", " + std::to_string(c.FillSize) + " times '" +
+                     c.Fill + "', tail \"" + c.Tail + "\"");
+        WriteBytes(File, c.Head + std::string(c.FillSize, c.Fill) + c.Tail);
         ExpectReadOutcome(Read(File.string()), c.Date);
         fs::remove(File);
     }
 }
+
+#ifndef _WIN32
+// A file another program keeps appending to, as a log that has taken the name: the reader does
+// not wait for it to end, and what it holds is no date.
+TEST_F(BirthFileTest, FileThatKeepsGrowingIsImproper) {
+    WriteBytes(File, "1945 8 1");
+    const pid_t writer = ::fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+        const int fd = ::open(File.c_str(), O_WRONLY | O_APPEND);
+        const std::string digits(4096, '5');
+        while (fd >= 0 && ::write(fd, digits.data(), digits.size()) > 0)
+            ::usleep(1000);
+        ::_exit(0);
+    }
+    while (fs::file_size(File) < 16384)
+        ::usleep(1000);
+    const std::vector<std::string> messages = Read(File.string());
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ExpectReadOutcome(messages, std::nullopt);
+}
+#endif
 
 TEST_F(BirthFileTest, WriteThenReadGivesTheExactBytesAndTheDate) {
     struct Case {

@@ -43,37 +43,47 @@ using SafeSaveTest = FolderTest;
 // A full disk, imitated by a file size limit in a child process whose SIGXFSZ is at its default,
 // as in the program: the save fails instead of the process being ended, the existing file
 // survives byte for byte and no temporary file stays, also where a second hard link makes the
-// save write in place. The limits lie below the old size (10 bytes) and below the new (11).
+// save write in place. Limits below the old size stop the write within the old bytes; limits
+// between the old size and the new one stop it past the old end, which must be cut back.
 TEST_F(SafeSaveTest, WriteFailingHalfwayLeavesTheExistingFileAlone) {
-    const std::string original = "1945 8 15 ";
-    for (const bool linked : {false, true}) {
-        for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{9}, rlim_t{10}}) {
-            SCOPED_TRACE("size limit " + std::to_string(limit) + (linked ? ", hard link" : ""));
-            WriteBytes(File, original);
-            std::set<std::string> names{"Birth.txt"};
-            if (linked) {
+    struct Case {
+        std::string Original;
+        std::vector<rlim_t> Limits;
+    };
+    const Case cases[] = {{"1945 8 15 ", {0, 4, 9, 10}}, {"1 1 1 ", {7, 8, 10}}};
+    for (const Case& c : cases) {
+        const std::string& original = c.Original;
+        for (const bool linked : {false, true}) {
+            for (const rlim_t limit : c.Limits) {
+                SCOPED_TRACE("\"" + original + "\", size limit " + std::to_string(limit) +
+                             (linked ? ", hard link" : ""));
                 fs::remove(Dir / "Other.txt");
-                fs::create_hard_link(File, Dir / "Other.txt");
-                names.insert("Other.txt");
+                WriteBytes(File, original);
+                std::set<std::string> names{"Birth.txt"};
+                if (linked) {
+                    fs::create_hard_link(File, Dir / "Other.txt");
+                    names.insert("Other.txt");
+                }
+                const pid_t child = ::fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) {
+                    std::signal(SIGXFSZ, SIG_DFL);
+                    const rlimit rl{limit, limit};
+                    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                        ::_exit(2);
+                    ::_exit(SafeSave(File.string(), "2000 12 31 ") ? 1 : 0);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+                EXPECT_EQ(WEXITSTATUS(status), 0)
+                    << "1: the write reported success; 2: no limit set";
+                EXPECT_EQ(ReadBytes(File), original);
+                if (linked) {
+                    EXPECT_EQ(ReadBytes(Dir / "Other.txt"), original);
+                }
+                EXPECT_EQ(Entries(Dir), names) << "temporary file left behind";
             }
-            const pid_t child = ::fork();
-            ASSERT_NE(child, -1);
-            if (child == 0) {
-                std::signal(SIGXFSZ, SIG_DFL);
-                const rlimit rl{limit, limit};
-                if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
-                    ::_exit(2);
-                ::_exit(SafeSave(File.string(), "2000 12 31 ") ? 1 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success; 2: no limit set";
-            EXPECT_EQ(ReadBytes(File), original);
-            if (linked) {
-                EXPECT_EQ(ReadBytes(Dir / "Other.txt"), original);
-            }
-            EXPECT_EQ(Entries(Dir), names) << "temporary file left behind";
         }
     }
 }
@@ -232,7 +242,7 @@ TEST_F(SafeSaveTest, SaveRemovesOnlyTemporariesNoRunningSaveHolds) {
     const std::string unheld = prefix + std::to_string(::getppid()) + "-00c0ffee00c0ffee";
     const std::string held = prefix + "1-0123456789abcdef";
     for (const std::string& name :
-         {endedTemp, ownTemp, firstInNamespace, unheld, held, prefix + "notes",
+         {endedTemp, ownTemp, firstInNamespace, unheld, held, prefix + "notes", prefix + "12-notes",
           std::string("Other.txt"), std::string("Birth.txt")})
         WriteBytes(Dir / name, "1945 8 15 ");
     const pid_t holder = HoldLocked(Dir / held);
@@ -242,8 +252,8 @@ TEST_F(SafeSaveTest, SaveRemovesOnlyTemporariesNoRunningSaveHolds) {
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_TRUE(written);
-    EXPECT_EQ(Entries(Dir),
-              (std::set<std::string>{"Birth.txt", "Other.txt", held, prefix + "notes"}));
+    EXPECT_EQ(Entries(Dir), (std::set<std::string>{"Birth.txt", "Other.txt", held, prefix + "notes",
+                                                   prefix + "12-notes"}));
 }
 
 // Two saves of one file at the same moment, 300 times, in place (a second hard link) and by
@@ -365,6 +375,148 @@ TEST_F(SafeSaveTest, TwoSavesAtOnceLeaveOneOfTheDatesWhole) {
             fs::remove(Dir / "Other.txt");
         }
         EXPECT_EQ(Entries(Dir), std::set<std::string>{"Birth.txt"}) << "temporary file left behind";
+    }
+}
+
+namespace {
+// Watches every save of this process until it goes out of scope.
+struct Watching {
+    explicit Watching(SaveWatcher watcher) { WatchSaves(std::move(watcher)); }
+    ~Watching() { WatchSaves({}); }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+};
+
+std::uint64_t InodeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+// Another process that holds Birth.txt for 20 seconds, then lets go: far longer than a save may
+// wait, so a save that waited for it would end up writing.
+enum class Holder { FcntlShared, FcntlExclusive, OpenFileLock, StoppedSaver };
+
+struct HeldFile {
+    pid_t Pid = -1;
+    pid_t Watchdog = -1; // continues a stopped saver should the save under test never return
+
+    void LetGo() {
+        if (Watchdog > 0) {
+            ::kill(Watchdog, SIGKILL);
+            ::waitpid(Watchdog, nullptr, 0);
+            ::kill(Pid, SIGCONT); // the stopped save goes on and ends
+        } else if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+        }
+        if (Pid > 0)
+            ::waitpid(Pid, nullptr, 0);
+        Pid = Watchdog = -1;
+    }
+    ~HeldFile() { LetGo(); }
+};
+
+void Hold(const fs::path& path, Holder how, HeldFile& held) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    held.Pid = ::fork();
+    ASSERT_NE(held.Pid, -1);
+    if (held.Pid == 0) {
+        ::close(ready[0]);
+        if (how == Holder::StoppedSaver) {
+            // Stops once its new bytes are flushed, holding the file's lock.
+            WatchSaves([&](SaveStep step, std::uint64_t) {
+                if (step == SaveStep::FlushFile && ::write(ready[1], "r", 1) == 1)
+                    ::raise(SIGSTOP);
+            });
+            ::_exit(SafeSave(path.string(), "1999 12 31 ") ? 0 : 1);
+        }
+        const int fd = ::open(path.c_str(), how == Holder::FcntlShared ? O_RDONLY : O_RDWR);
+        struct flock lock {};
+        lock.l_type = how == Holder::FcntlShared ? F_RDLCK : F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const int command = how == Holder::OpenFileLock ? F_OFD_SETLK : F_SETLK;
+        if (fd < 0 || ::fcntl(fd, command, &lock) != 0 || ::write(ready[1], "r", 1) != 1)
+            ::_exit(1);
+        ::sleep(20);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool holding = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    ASSERT_TRUE(holding) << "the holder could not take the file";
+    if (how == Holder::StoppedSaver) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(held.Pid, &status, WUNTRACED), held.Pid);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        const pid_t saver = held.Pid;
+        held.Watchdog = ::fork();
+        ASSERT_NE(held.Watchdog, -1);
+        if (held.Watchdog == 0) {
+            ::sleep(20);
+            ::kill(saver, SIGCONT);
+            ::_exit(0);
+        }
+    }
+}
+} // namespace
+
+// Whatever else holds Birth.txt, and for however long, a save gives up after about a second
+// without writing anything, and the next save once the holder has let go succeeds.
+TEST_F(SafeSaveTest, SaveGivesUpOnAFileHeldByAnother) {
+    const struct {
+        const char* What;
+        Holder How;
+    } cases[] = {{"a classic shared lock", Holder::FcntlShared},
+                 {"a classic exclusive lock", Holder::FcntlExclusive},
+                 {"an open file description lock", Holder::OpenFileLock},
+                 {"another save, stopped midway", Holder::StoppedSaver}};
+    for (const auto& c : cases) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (linked ? ", written in place" : ", replaced"));
+            fs::remove(Dir / "Other.txt");
+            WriteBytes(File, "1945 8 15 ");
+            if (linked)
+                fs::create_hard_link(File, Dir / "Other.txt");
+            const std::set<std::string> names = Entries(Dir);
+            HeldFile held;
+            Hold(File, c.How, held);
+            if (HasFatalFailure())
+                return;
+            // A save stopped while writing in place has written its date already.
+            const std::string before = ReadBytes(File);
+            EXPECT_FALSE(SafeSave(File.string(), "2000 2 29 "));
+            EXPECT_EQ(ReadBytes(File), before);
+            EXPECT_EQ(Entries(Dir), names);
+            held.LetGo();
+            EXPECT_TRUE(SafeSave(File.string(), "2000 2 29 "));
+            EXPECT_EQ(ReadBytes(File), "2000 2 29 ");
+        }
+    }
+}
+
+// A file system that takes a write and drops it, as a FUSE driver for FAT did: the save reads
+// the file back, finds the old date and reports the failure. Imitated by putting the old bytes
+// back under the name as soon as the save has named its file, or flushed the file it wrote in
+// place.
+TEST_F(SafeSaveTest, WriteTheFileSystemDropsIsAFailedSave) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "written in place" : "replaced");
+        fs::remove(Dir / "Other.txt");
+        WriteBytes(File, "1945 8 15 ");
+        if (linked)
+            fs::create_hard_link(File, Dir / "Other.txt");
+        {
+            const Watching dropping([this](SaveStep step, std::uint64_t id) {
+                if (step == SaveStep::NameFile ||
+                    (step == SaveStep::FlushFile && id == InodeOf(File)))
+                    WriteBytes(File, "1945 8 15 ");
+            });
+            EXPECT_FALSE(SafeSave(File.string(), "2000 2 29 "));
+        }
+        EXPECT_EQ(ReadBytes(File), "1945 8 15 ");
+        EXPECT_TRUE(SafeSave(File.string(), "2000 2 29 "));
+        EXPECT_EQ(ReadBytes(File), "2000 2 29 ");
     }
 }
 
@@ -517,13 +669,17 @@ std::optional<Ids> IdsOf(Owner owner) {
     return std::nullopt;
 }
 
+// Whether a name still holds the file it held before the save (written in place), or a new one
+// (replaced).
+enum class Inode { Unchecked, Same, New };
+
 // What one name holds after the save.
 struct NameAfter {
     std::string Name;
     std::optional<std::string> Bytes; // empty: the name does not exist
     std::string LinkTo = {};          // set: still a symbolic link to this
     int Mode = -1;                    // -1: not checked
-    bool SameInode = false;           // the same file as before the save
+    Inode File = Inode::Unchecked;
     Owner By = Owner::Unchecked;
     std::map<std::string, std::string> Attributes = {}; // extended attributes it holds
 };
@@ -702,23 +858,24 @@ SaveRow Row(const char* name, std::function<void(SaveTest&)> arrange, bool writt
 
 const SaveRow kSaveRows[] = {
     Row("NewFileGetsTheUsualMode", [](SaveTest&) {}, true,
-        {{"Birth.txt", kNew, {}, 0644, false, Owner::User}}, {"Birth.txt"}),
+        {{"Birth.txt", kNew, {}, 0644, Inode::Unchecked, Owner::User}}, {"Birth.txt"}),
     Row("WritableFileIsReplacedAndKeepsItsMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
-        true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}),
+        true, {{"Birth.txt", kNew, {}, 0640, Inode::New, Owner::User}}, {"Birth.txt"}),
     Row("ShorterBytesReplaceALongerFile",
         [](SaveTest& t) { t.File("Birth.txt", 0644, Owner::User, kLonger); }, true,
-        {{"Birth.txt", kNew, {}, 0644, false, Owner::User}}, {"Birth.txt"}),
+        {{"Birth.txt", kNew, {}, 0644, Inode::New, Owner::User}}, {"Birth.txt"}),
     Row("ShorterBytesOverwriteALongerFileInPlaceAndCutIt",
         [](SaveTest& t) {
             t.File("Birth.txt", 0644, Owner::User, kLonger);
             t.HardLink("Other.txt", "Birth.txt");
         },
-        true, {{"Birth.txt", kNew, {}, 0644, true}, {"Other.txt", kNew, {}, 0644, true}},
+        true,
+        {{"Birth.txt", kNew, {}, 0644, Inode::Same}, {"Other.txt", kNew, {}, 0644, Inode::Same}},
         {"Birth.txt", "Other.txt"}),
     Row("ReadOnlyFileIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0444); }, false,
-        {{"Birth.txt", kOld, {}, 0444, true}}, {"Birth.txt"}),
+        {{"Birth.txt", kOld, {}, 0444, Inode::Same}}, {"Birth.txt"}),
     Row("FileWithoutPermissionsIsRefused", [](SaveTest& t) { t.File("Birth.txt", 0); }, false,
-        {{"Birth.txt", kOld, {}, 0, true}}, {"Birth.txt"}),
+        {{"Birth.txt", kOld, {}, 0, Inode::Same}}, {"Birth.txt"}),
     Row("LinkStaysAndItsTargetIsWritten",
         [](SaveTest& t) {
             t.File("real.txt", 0640);
@@ -737,21 +894,23 @@ const SaveRow kSaveRows[] = {
         {{"Birth.txt", kNew, "sub/hop"}, {"sub/hop", kNew, "real.txt"}, {"sub/real.txt", kNew}},
         {"Birth.txt", "sub", "sub/hop", "sub/real.txt"}),
     Row("DanglingLinkCreatesItsTarget", [](SaveTest& t) { t.Link("Birth.txt", "new.txt"); }, true,
-        {{"Birth.txt", kNew, "new.txt"}, {"new.txt", kNew, {}, 0644, false, Owner::User}},
+        {{"Birth.txt", kNew, "new.txt"},
+         {"new.txt", kNew, {}, 0644, Inode::Unchecked, Owner::User}},
         {"Birth.txt", "new.txt"}),
     Row("SecondHardLinkSeesTheNewDate",
         [](SaveTest& t) {
             t.File("Birth.txt", 0644);
             t.HardLink("Other.txt", "Birth.txt");
         },
-        true, {{"Birth.txt", kNew, {}, 0644, true}, {"Other.txt", kNew, {}, 0644, true}},
+        true,
+        {{"Birth.txt", kNew, {}, 0644, Inode::Same}, {"Other.txt", kNew, {}, 0644, Inode::Same}},
         {"Birth.txt", "Other.txt"}),
     Row("FolderTheUserCannotWriteGetsTheFileWrittenInPlace",
         [](SaveTest& t) {
             t.File("Birth.txt", 0644);
             t.Mode(".", 0555);
         },
-        true, {{"Birth.txt", kNew, {}, 0644, true, Owner::User}}, {"Birth.txt"}),
+        true, {{"Birth.txt", kNew, {}, 0644, Inode::Same, Owner::User}}, {"Birth.txt"}),
     Row("FolderTheUserCannotWriteTakesNoNewFile", [](SaveTest& t) { t.Mode(".", 0555); }, false,
         {{"Birth.txt", std::nullopt}}, {}),
     Row("AccessListOfTheFileIsKept",
@@ -759,25 +918,25 @@ const SaveRow kSaveRows[] = {
             t.File("Birth.txt", 0644);
             t.AccessList("Birth.txt", 12345, 6);
         },
-        true, {{"Birth.txt", kNew, {}, -1, true, Owner::User}}, {"Birth.txt"}),
+        true, {{"Birth.txt", kNew, {}, -1, Inode::Same, Owner::User}}, {"Birth.txt"}),
     Row(
         "AccessListThatTakesWritingAwayIsRefused",
         [](SaveTest& t) {
             t.File("Birth.txt", 0666, Owner::Root);
             t.AccessList("Birth.txt", TheUser().Uid, 4);
         },
-        false, {{"Birth.txt", kOld, {}, 0666, true, Owner::Root}}, {"Birth.txt"}, true),
+        false, {{"Birth.txt", kOld, {}, 0666, Inode::Same, Owner::Root}}, {"Birth.txt"}, true),
     Row(
         "FileOfAnotherOwnerIsWrittenInPlaceAndKeepsItsOwner",
         [](SaveTest& t) { t.File("Birth.txt", 0666, Owner::Root); }, true,
-        {{"Birth.txt", kNew, {}, 0666, true, Owner::Root}}, {"Birth.txt"}, true),
+        {{"Birth.txt", kNew, {}, 0666, Inode::Same, Owner::Root}}, {"Birth.txt"}, true),
     Row(
         "FileOfAnotherGroupIsWrittenInPlaceAndKeepsItsGroup",
         [](SaveTest& t) { t.File("Birth.txt", 0664, Owner::UserInRootGroup); }, true,
-        {{"Birth.txt", kNew, {}, 0664, true, Owner::UserInRootGroup}}, {"Birth.txt"}, true),
+        {{"Birth.txt", kNew, {}, 0664, Inode::Same, Owner::UserInRootGroup}}, {"Birth.txt"}, true),
     Row(
         "RootSavingTheUsersFileKeepsOwnerAndMode", [](SaveTest& t) { t.File("Birth.txt", 0640); },
-        true, {{"Birth.txt", kNew, {}, 0640, false, Owner::User}}, {"Birth.txt"}, true, true),
+        true, {{"Birth.txt", kNew, {}, 0640, Inode::New, Owner::User}}, {"Birth.txt"}, true, true),
     Row("ExtendedAttributesGoWithTheNewFile",
         [](SaveTest& t) {
             t.File("Birth.txt", 0644);
@@ -789,7 +948,7 @@ const SaveRow kSaveRows[] = {
           kNew,
           {},
           0644,
-          false,
+          Inode::New,
           Owner::User,
           {{"user.xdg.tags", "family"}, {"user.xdg.comment", "母の誕生日"}}}},
         {"Birth.txt"}),
@@ -798,7 +957,8 @@ const SaveRow kSaveRows[] = {
             t.File("Birth.txt", 0200);
             t.Attribute("Birth.txt", "user.xdg.tags", "family");
         },
-        true, {{"Birth.txt", kNew, {}, 0200, true, Owner::User, {{"user.xdg.tags", "family"}}}},
+        true,
+        {{"Birth.txt", kNew, {}, 0200, Inode::Same, Owner::User, {{"user.xdg.tags", "family"}}}},
         {"Birth.txt"}),
 };
 } // namespace
@@ -820,7 +980,7 @@ TEST_P(SaveTest, KeepsTheFileTheUserHas) {
     std::map<std::string, ino_t> inodes;
     for (const NameAfter& after : row.After) {
         struct stat st {};
-        if (after.SameInode && ::lstat((Dir / after.Name).c_str(), &st) == 0)
+        if (after.File != Inode::Unchecked && ::lstat((Dir / after.Name).c_str(), &st) == 0)
             inodes[after.Name] = st.st_ino;
     }
 
@@ -847,8 +1007,10 @@ TEST_P(SaveTest, KeepsTheFileTheUserHas) {
         if (after.Mode >= 0) {
             EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(after.Mode));
         }
-        if (after.SameInode) {
+        if (after.File == Inode::Same) {
             EXPECT_EQ(st.st_ino, inodes[after.Name]) << "replaced by another file";
+        } else if (after.File == Inode::New) {
+            EXPECT_NE(st.st_ino, inodes[after.Name]) << "written in place, not replaced";
         }
         if (const std::optional<Ids> ids = IdsOf(after.By)) {
             EXPECT_EQ(st.st_uid, ids->Uid);
