@@ -1,5 +1,5 @@
 # Two commands set up everything on a fresh Debian 12 machine:
-#   make run    install what is missing, build, start Quib
+#   make run    install what building and running need, build, start Quib
 #   make test   install what is missing, build, run every test
 .PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
 
