@@ -180,6 +180,10 @@ bool TUpDown::ReadBox(int& value) const {
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Box && event->type() == QEvent::InputMethod)
         Composing = static_cast<QInputMethodEvent*>(event)->preeditString();
+    // A double click in the box ends a composition there: the box drops what it showed and
+    // leaves the rest to the input method, whose answer comes as an input method event.
+    if (watched == Box && event->type() == QEvent::MouseButtonDblClick)
+        Composing.clear();
     if (watched == Box && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -313,7 +313,7 @@ TEST_F(DateDialog, ReopeningAfterCancelShowsTheInitialDateNotFullWidthTyping) {
 }
 
 TEST_F(DateDialog, ArrowsAndOkTakeTheInputMethodsCompositionAsTyped) {
-    enum class Then { UpArrow, UpKey, Ok, MonthArrow };
+    enum class Then { UpArrow, UpKey, Ok, MonthArrow, DoubleClickThenArrow };
     const struct {
         const char* name;
         bool day; // composing in the day box, else in the year box
@@ -325,6 +325,9 @@ TEST_F(DateDialog, ArrowsAndOkTakeTheInputMethodsCompositionAsTyped) {
         {"year, then Up in the box", false, "１９７０", Then::UpKey, "1971/1/31"},
         {"year, then OK", false, "１９７０", Then::Ok, "1970/1/31"},
         {"day, then the month's arrow", true, "３０", Then::MonthArrow, "2000/2/29"},
+        // A double click in the box drops the composition, which then is typed nowhere.
+        {"year, double click, then its arrow", false, "1970", Then::DoubleClickThenArrow,
+         "2001/1/31"},
     };
     ShowModeless();
     dialog.activateWindow();
@@ -349,6 +352,10 @@ TEST_F(DateDialog, ArrowsAndOkTakeTheInputMethodsCompositionAsTyped) {
             break;
         case Then::MonthArrow:
             QTest::mouseClick(dialog.updM->UpButton(), Qt::LeftButton);
+            break;
+        case Then::DoubleClickThenArrow:
+            QTest::mouseDClick(box, Qt::LeftButton);
+            QTest::mouseClick(dialog.updY->UpButton(), Qt::LeftButton);
             break;
         }
         EXPECT_EQ(c.then == Then::Ok ? Picked() : Shown(dialog), QString::fromUtf8(c.expected));
