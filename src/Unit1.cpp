@@ -6,6 +6,7 @@
 #include "Chart.h"
 #include "DateFormat.h"
 #include "Fonts.h"
+#include "Outlook.h"
 #include "Placement.h"
 #include "ScreenReader.h"
 #include "Unit3.h"
@@ -162,7 +163,8 @@ void TForm1::ShowRhythms() {
     DrawGrid();
     RefreshDayCount = DayCount();
 
-    QString description = Label1->text();
+    // Read aloud, the date is written out: "2000/05/15" would be read digit group by slash.
+    QString description = DateInWords(TargetDate.AsDateTime());
     for (const TCycleRow& row : CycleRows) {
         const QString status = ToQString(CycleStatus(RefreshDayCount, *row.Cycle));
         row.Status->setText(status);

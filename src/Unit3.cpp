@@ -7,14 +7,12 @@
 #include "Fonts.h"
 #include "Placement.h"
 #include "ScreenReader.h"
-#include "StrUtils.h"
 #include "YMD.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringList>
 
 TfrmYMDChange* frmYMDChange = nullptr;
 
@@ -63,7 +61,7 @@ void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime In
     // Text left in the day box by an earlier use would make the handlers below fail before the
     // dialog could open, leaving the user no way to correct it.
     try {
-        StrToInt(edtD->text().toStdString());
+        BoxInteger(edtD);
     } catch (const EConvertError&) {
         edtD->setText(QString::number(updD->Position()));
     }
@@ -95,6 +93,7 @@ void TfrmYMDChange::updYChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, q
                                    UpDownDirection /*Direction*/) {
     if (NewValue < updY->Min() || NewValue > updY->Max())
         return;
+    CommitTyping();
     LimitDay(NewValue, updM->Position());
 }
 
@@ -102,6 +101,7 @@ void TfrmYMDChange::updMChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, q
                                    UpDownDirection /*Direction*/) {
     if (NewValue < 1 || NewValue > 12)
         return;
+    CommitTyping();
     LimitDay(updY->Position(), NewValue);
 }
 
@@ -109,24 +109,32 @@ void TfrmYMDChange::updMChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, q
 void TfrmYMDChange::LimitDay(int year, int month) {
     const int limit = DaysInMonth(year, month);
     updD->SetMax(limit);
-    if (StrToInt(edtD->text().toStdString()) > limit) {
+    if (BoxInteger(edtD) > limit) {
         updD->SetPosition(limit);
         // Also when the spinner already held the limit and only the typed text was larger.
         edtD->setText(QString::number(limit));
         // The focus is on the year or the month: without this the user would not learn of it.
         if (isVisible())
-            Announcer->Announce(edtD->accessibleName() + QLatin1Char(' ') + edtD->text());
+            Announcer->Announce(edtD->text() + edtD->accessibleName());
     }
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TfrmYMDChange::CommitTyping() {
+    for (TUpDown* spinner : {updY, updM, updD})
+        spinner->CommitComposition();
+}
+
 void TfrmYMDChange::DescribeFields() {
-    QStringList fields;
+    // Read as a date is written: "2000年5月15日", each value before its box's name.
+    QString date;
     for (const QLineEdit* box : {edtY, edtM, edtD})
-        fields << box->accessibleName() << box->text();
-    setAccessibleDescription(fields.join(QLatin1Char(' ')));
+        date += box->text() + box->accessibleName();
+    setAccessibleDescription(date);
 }
 
 void TfrmYMDChange::btnOKlClick(QObject* /*Sender*/) {
+    CommitTyping();
     const auto day = static_cast<std::uint16_t>(updD->Position());
     const auto month = static_cast<std::uint16_t>(updM->Position());
     const auto year = static_cast<std::uint16_t>(updY->Position());

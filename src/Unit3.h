@@ -39,7 +39,10 @@ protected:
 private:
     // Keeps the day within the month's length when the year or the month is about to change.
     void LimitDay(int year, int month);
-    // What screen readers say of the dialog as it opens: each box's name and value.
+    // Ends an input method's composition in any box, so that the handlers read what the boxes
+    // show.
+    void CommitTyping();
+    // What screen readers say of the dialog as it opens: the three values as a date.
     void DescribeFields();
 
     // Speaks a day the dialog has changed by itself to screen readers.

@@ -15,12 +15,15 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -285,11 +288,26 @@ void StartupWatch::End() {
     Watching = false;
 }
 
+namespace {
+// Qt's own texts (an edit box's menu, a standard button) in the user's language, as the rest of
+// the desktop shows them. The program's own texts are Japanese in every locale: the catalogue
+// holds none of them.
+void LoadToolkitTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv) : Qt(argc, argv) {
     Watch.End();
     // Only the main window's closing ends the program; an open About box must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
+    LoadToolkitTranslations();
 #ifdef QUIB_HAVE_DBUS
     // Qt's screen reader bridge joins the session bus when the first control changes, and waits
     // for the bus to answer. Joining it here, beside the fonts and windows being made, takes

@@ -1,8 +1,12 @@
 #include "UpDown.h"
 
 #include "Application.h"
+#include "EditBox.h"
 #include "UpDownAccessible.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,8 +42,11 @@ void TUpDown::Associate(QLineEdit* buddy) {
     if (Box)
         Box->removeEventFilter(this);
     Box = buddy;
+    Composing.clear();
     if (Box) {
         Box->installEventFilter(this);
+        // A hint only: letters and signs may still be typed, and are read as the rules say.
+        Box->setInputMethodHints(Box->inputMethodHints() | Qt::ImhPreferNumbers);
         Box->setText(Format(Value));
     }
     if (previous && previous != Box)
@@ -83,7 +90,26 @@ void TUpDown::SetPosition(int value) {
         Take(proposed);
 }
 
+void TUpDown::CommitComposition() {
+    if (!Box || Composing.isEmpty())
+        return;
+    // The input method commits its own composition, as it would when the focus moves.
+    if (Box->hasFocus())
+        QGuiApplication::inputMethod()->commit();
+    if (Composing.isEmpty())
+        return;
+    // An input method that did not answer: commit what the box shows, and have the input method
+    // start afresh rather than go on composing text the box has already taken.
+    QInputMethodEvent commit;
+    commit.setCommitString(Composing);
+    QCoreApplication::sendEvent(Box, &commit);
+    Composing.clear();
+    if (Box->hasFocus())
+        QGuiApplication::inputMethod()->reset();
+}
+
 void TUpDown::ArrowPress(int delta) {
+    CommitComposition();
     const int proposed = Position() + delta;
     bool allowed = true;
     try {
@@ -133,7 +159,7 @@ QString TUpDown::Format(int value) const {
 }
 
 bool TUpDown::ReadBox(int& value) const {
-    QString text = Box->text().trimmed();
+    QString text = NarrowDigits(Box->text()).trimmed();
     if (ThousandsOn)
         text.remove(QLocale::system().groupSeparator());
     int i = 0;
@@ -152,6 +178,12 @@ bool TUpDown::ReadBox(int& value) const {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Box && event->type() == QEvent::InputMethod)
+        Composing = static_cast<QInputMethodEvent*>(event)->preeditString();
+    // A double click in the box ends a composition there: the box drops what it showed and
+    // leaves the rest to the input method, whose answer comes as an input method event.
+    if (watched == Box && event->type() == QEvent::MouseButtonDblClick)
+        Composing.clear();
     if (watched == Box && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -15,6 +15,10 @@
 // (or wrapped round with Wrap on), and shows it in its box. An error the handler raises during
 // an arrow press goes to the error display and the step still takes place; from SetPosition it
 // leaves to the caller and the value stays.
+//
+// The box is read as the user typed it: full-width digits and signs, which an input method
+// gives unless told otherwise, count as 0-9, "+" and "-", and an arrow press first commits the
+// input method's composition in progress in the box. The box asks input methods for numbers.
 #include <QWidget>
 
 #include <cstdint>
@@ -60,6 +64,10 @@ public:
 
     ChangingEx OnChangingEx;
 
+    // Ends the input method's composition in progress in the box, keeping what it shows as
+    // typed text, so that what is read next is what the user sees.
+    void CommitComposition();
+
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
 
@@ -83,4 +91,6 @@ private:
     mutable qint16 Value = 0;
     bool WrapOn = false;
     bool ThousandsOn = true;
+    // The input method's text being composed in the box, not yet part of its text.
+    QString Composing;
 };

@@ -134,21 +134,21 @@ key Return
 # The main window, its focused button, then the day and its status words.
 hears "Quib - 誕生日1945年8月15日 frame."
 hears "前の日 push button."
-hears "notification 2000/05/15 身体 好調 感情 好調 知性 不調."
+hears "notification 2000年5月15日 身体 好調 感情 好調 知性 不調."
 
 # 次の日: the new day, with the words the window now shows.
 key Tab
 hears "次の日 push button."
 key space
-hears "notification 2000/05/16 "
+hears "notification 2000年5月16日 "
 words=$(/usr/bin/python3 "$HERE/screen_reader.py" status-words) || fail "the status words could not be read"
-hears "notification 2000/05/16 $words."
+hears "notification 2000年5月16日 $words."
 
 # The date dialog: its three values as it opens, the focus on OK.
 chord alt "left alt" e
 hears "誕生日の変更."
 key Return
-hears "誕生日の変更 dialog 年 1945 月 8 日 15."
+hears "誕生日の変更 dialog 1945年8月15日."
 hears "OK push button."
 # Into the year box: read as a stock spin box, its name in braille, no selection chatter.
 key Tab
@@ -171,7 +171,7 @@ key shift+Tab
 hears "月 8 spin button."
 key Up
 hears "'9'"
-hears "notification 日 30."
+hears "notification 30日."
 
 # A birth date after today: the conflict message is read as the box appears.
 key shift+Tab
@@ -192,7 +192,7 @@ chord alt "left alt" a
 hears "バージョン情報 dialog Product Name:Quib Version:2.00a."
 
 # The same speech reached speech-dispatcher.
-grep -qF "notification 2000/05/15 身体 好調 感情 好調 知性 不調" "$SPOKEN" 2>/dev/null ||
+grep -qF "notification 2000年5月15日 身体 好調 感情 好調 知性 不調" "$SPOKEN" 2>/dev/null ||
     fail "speech-dispatcher was not given the start-up's status words: $(cat "$SPOKEN" 2>/dev/null)"
 echo "orca: the start-up message and window, the status words at start and after 次の日, the" \
     "date dialog's values, a quiet spin box named in braille, an Up press, a clamped day, a" \

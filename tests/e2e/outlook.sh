@@ -63,18 +63,18 @@ point() { xdotool mousemove --window "$win" "$1" $((TOP + $2)); }
 # Values on hover: the column of 2000-05-16, then that of 2000-05-17, then off the chart.
 point 150 200
 point 213 40
-outlook tip $'2000/05/16\n身体 要注意 +14% ↘\n感情 好調 +97% ↗\n知性 要注意 0% ↗' ||
+outlook tip $'2000年5月16日\n身体：要注意（+14%・下降）\n感情：好調（+97%・上昇）\n知性：要注意（0%・上昇）' ||
     fail "no tooltip for the column of 2000-05-16"
 # The screen with the tooltip, for the record.
 import -window root "$OUT/tooltip.png"
 point 237 44
-outlook tip $'2000/05/17\n身体 要注意 -14% ↘\n感情 好調 +100% ↘\n知性 好調 +19% ↗' ||
+outlook tip $'2000年5月17日\n身体：要注意（-14%・下降）\n感情：好調（+100%・下降）\n知性：好調（+19%・上昇）' ||
     fail "the tooltip did not follow the pointer to the column of 2000-05-17"
 point 60 170
 outlook no-tip || fail "the tooltip stayed after the pointer left the chart"
 
 # What is on the clipboard: both kinds in one entry, the picture as the window shows the chart.
-SUMMARY=$'対象日 2000/05/15\n誕生日 1945/08/15\n身体 好調 +40% ↘ 次の要注意日 2000/05/16（1日後）\n感情 好調 +90% ↗ 次の要注意日 2000/05/24（9日後）\n知性 不調 -19% ↗ 次の要注意日 2000/05/16（1日後）'
+SUMMARY=$'対象日：2000年5月15日\n誕生日：1945年8月15日\n身体：好調（+40%・下降）、次の要注意日：2000年5月16日（翌日）\n感情：好調（+90%・上昇）、次の要注意日：2000年5月24日（対象日の9日後）\n知性：不調（-19%・上昇）、次の要注意日：2000年5月16日（翌日）'
 clear_clipboard() {
     [ -z "$CLIP_PID" ] || kill "$CLIP_PID" 2>/dev/null || true
     printf 'empty' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &

@@ -769,18 +769,18 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     const TAnnouncer* announcer = Form->findChild<TAnnouncer*>();
     ASSERT_NE(announcer, nullptr);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
-              "2000/05/15 身体 好調 感情 好調 知性 不調");
-    EXPECT_EQ(announcer->Text(), "2000/05/15 身体 好調 感情 好調 知性 不調");
+              "2000年5月15日 身体 好調 感情 好調 知性 不調");
+    EXPECT_EQ(announcer->Text(), "2000年5月15日 身体 好調 感情 好調 知性 不調");
     SetTarget(1945, 8, 15);
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
-              "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
-    EXPECT_EQ(announcer->Text(), "1945/08/15 身体 要注意 感情 要注意 知性 要注意");
+              "1945年8月15日 身体 要注意 感情 要注意 知性 要注意");
+    EXPECT_EQ(announcer->Text(), "1945年8月15日 身体 要注意 感情 要注意 知性 要注意");
     // A new birth date is told with the day, once.
     BirthDate.SetDate(1950, 1, 2);
     SetTarget(2000, 5, 15);
-    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("誕生日1950年1月2日 2000/05/15 "));
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("誕生日1950年1月2日 2000年5月15日 "));
     SetTarget(2000, 5, 16);
-    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("2000/05/16 "));
+    EXPECT_THAT(announcer->Text().toStdString(), StartsWith("2000年5月16日 "));
 
     // The About box is read with its name and version as it opens.
     EXPECT_EQ(AccessibleText(AboutBox, QAccessible::Description),

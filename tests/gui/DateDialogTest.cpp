@@ -9,6 +9,8 @@
 #include "YMD.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -42,7 +44,21 @@ QString Picked() {
 void Type(QLineEdit* box, const QString& text) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    // Key by key with the character each key types: QTest's own typing knows Latin-1 alone,
+    // and full-width digits are what a Japanese keyboard's input method types.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// The input method starts composing in the box: the box shows the text, but has not taken it.
+void Compose(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QInputMethodEvent composing(text, {});
+    QApplication::sendEvent(box, &composing);
 }
 
 class DateDialog : public ::testing::Test {
@@ -128,9 +144,9 @@ TEST_F(DateDialog, ScreenReadersHearItsValuesAsItOpensAndADayItClampsWhileOpen) 
     // Setup clamps 31 to 29 before the dialog is shown: the opening values tell it.
     dialog.Setup(kMin, kTargetMax, Date(2000, 1, 31));
     dialog.Setup(kMin, kTargetMax, Date(2000, 2, 15));
-    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("年 2000 月 2 日 15"));
+    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("2000年2月15日"));
     dialog.Setup(kMin, kTargetMax, Date(2000, 3, 31));
-    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("年 2000 月 3 日 31"));
+    EXPECT_EQ(dialog.accessibleDescription(), QStringLiteral("2000年3月31日"));
 
     ShowModeless();
     dialog.activateWindow();
@@ -139,7 +155,7 @@ TEST_F(DateDialog, ScreenReadersHearItsValuesAsItOpensAndADayItClampsWhileOpen) 
     // The focus is on the month while the day changes: that change is spoken.
     Step(Spin::Month, -1, Via::Key);
     EXPECT_EQ(Shown(dialog), QStringLiteral("2000/2/29"));
-    EXPECT_EQ(heard, QStringList{QStringLiteral("日 29")});
+    EXPECT_EQ(heard, QStringList{QStringLiteral("29日")});
     // A step that leaves the day alone says nothing.
     Step(Spin::Month, -1, Via::Key);
     EXPECT_EQ(heard.size(), 1);
@@ -188,6 +204,14 @@ const StepCase kSteps[] = {
     // The spinner already holds the limit; only the typed text is larger.
     {"TypedDayAboveLimitReplaced", kTargetMax, 2001, 2, 28, "31", 0, true, +1, false, "2002/2/28",
      28},
+    // Full-width digits and minus signs, as an input method types them, are digits and signs.
+    {"FullWidthDayClampedByMonth", kTargetMax, 2000, 1, 15, "３１", 0, false, +1, true, "2000/2/29",
+     29},
+    {"MixedWidthDayClampedByYear", kTargetMax, 2000, 2, 15, "2９", 0, true, +1, false, "2001/2/28",
+     28},
+    {"FullWidthNegativeDayLeftAlone", kTargetMax, 2000, 1, 15, "－５", 0, false, +1, false,
+     "2000/2/－５", 29},
+    {"MinusSignDayLeftAlone", kTargetMax, 2001, 2, 15, "−5", 0, true, -1, true, "2000/2/−5", 29},
 };
 
 class DateDialogStep : public DateDialog, public ::testing::WithParamInterface<StepCase> {};
@@ -209,6 +233,142 @@ TEST_P(DateDialogStep, KeepsTheDayWithinTheMonth) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateDialogStep, ::testing::ValuesIn(kSteps),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct TypedCase {
+    const char* name;
+    const char* y; // typed into each box after Setup(2000-01-15), or null
+    const char* m;
+    const char* d;
+    enum Action { Ok, YearUp, MonthUp, DayDown } action;
+    const char* expected; // the date picked by OK, else the boxes after the step
+    int dayMax;           // after a step
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const TypedCase kTyped[] = {
+    {"AsciiOk", "1950", "3", "20", TypedCase::Ok, "1950/3/20", 0},
+    {"FullWidthOk", "１９５０", "３", "２０", TypedCase::Ok, "1950/3/20", 0},
+    {"MixedWidthOk", "19５0", "0３", "２0", TypedCase::Ok, "1950/3/20", 0},
+    {"AsciiYearUp", "1950", nullptr, nullptr, TypedCase::YearUp, "1951/1/15", 31},
+    {"FullWidthYearUp", "１９５０", nullptr, nullptr, TypedCase::YearUp, "1951/1/15", 31},
+    {"FullWidthMonthUp", nullptr, "３", nullptr, TypedCase::MonthUp, "2000/4/15", 30},
+    {"FullWidthDayDown", nullptr, nullptr, "２０", TypedCase::DayDown, "2000/1/19", 31},
+    // The month the year handler reads and the day it clamps are full-width too.
+    {"FullWidthFebruaryYearUp", "２０００", "２", "２９", TypedCase::YearUp, "2001/２/28", 28},
+    {"FullWidthDayMonthUp", nullptr, "１", "３１", TypedCase::MonthUp, "2000/2/29", 29},
+};
+
+class DateDialogTyped : public DateDialog, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(DateDialogTyped, FullWidthDigitsCountAsDigits) {
+    const TypedCase& c = GetParam();
+    ShowModeless();
+    dialog.Setup(kMin, kTargetMax, Date(2000, 1, 15));
+    const std::pair<QLineEdit*, const char*> typed[] = {
+        {dialog.edtY, c.y}, {dialog.edtM, c.m}, {dialog.edtD, c.d}};
+    for (const auto& [box, text] : typed)
+        if (text)
+            Type(box, QString::fromUtf8(text));
+    switch (c.action) {
+    case TypedCase::Ok:
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        EXPECT_EQ(Picked(), QString::fromUtf8(c.expected));
+        break;
+    case TypedCase::YearUp:
+        Step(Spin::Year, +1, Via::Key);
+        break;
+    case TypedCase::MonthUp:
+        Step(Spin::Month, +1, Via::Mouse);
+        break;
+    case TypedCase::DayDown:
+        QTest::mouseClick(dialog.updD->DownButton(), Qt::LeftButton);
+        break;
+    }
+    if (c.action != TypedCase::Ok) {
+        EXPECT_EQ(Shown(dialog), QString::fromUtf8(c.expected));
+        EXPECT_EQ(dialog.updD->Max(), c.dayMax);
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateDialogTyped, ::testing::ValuesIn(kTyped),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(DateDialog, ReopeningAfterCancelShowsTheInitialDateNotFullWidthTyping) {
+    dialog.Setup(kMin, kTargetMax, Date(1945, 8, 15));
+    AnswerNextModal([&](QWidget*) {
+        Type(dialog.edtY, QStringLiteral("１９５０"));
+        Type(dialog.edtM, QStringLiteral("３"));
+        Type(dialog.edtD, QStringLiteral("２０"));
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(Picked(), QStringLiteral("1945/8/15"));
+    dialog.Setup(kMin, kTargetMax, Date(1945, 8, 15));
+    EXPECT_EQ(Shown(dialog), QStringLiteral("1945/8/15"));
+}
+
+TEST_F(DateDialog, ArrowsAndOkTakeTheInputMethodsCompositionAsTyped) {
+    enum class Then { UpArrow, UpKey, Ok, MonthArrow, DoubleClickThenArrow };
+    const struct {
+        const char* name;
+        bool day; // composing in the day box, else in the year box
+        const char* composing;
+        Then then;
+        const char* expected; // the boxes afterwards, or the date picked by OK
+    } cases[] = {
+        {"year, then its arrow", false, "1970", Then::UpArrow, "1971/1/31"},
+        {"year, then Up in the box", false, "１９７０", Then::UpKey, "1971/1/31"},
+        {"year, then OK", false, "１９７０", Then::Ok, "1970/1/31"},
+        {"day, then the month's arrow", true, "３０", Then::MonthArrow, "2000/2/29"},
+        // A double click in the box drops the composition, which then is typed nowhere.
+        {"year, double click, then its arrow", false, "1970", Then::DoubleClickThenArrow,
+         "2001/1/31"},
+    };
+    ShowModeless();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.Setup(kMin, kTargetMax, Date(2000, 1, 31));
+        if (!dialog.isVisible())
+            ShowModeless();
+        QLineEdit* box = c.day ? dialog.edtD : dialog.edtY;
+        box->setFocus();
+        Compose(box, QString::fromUtf8(c.composing));
+        switch (c.then) {
+        case Then::UpArrow:
+            QTest::mouseClick(dialog.updY->UpButton(), Qt::LeftButton);
+            break;
+        case Then::UpKey:
+            QTest::keyClick(box, Qt::Key_Up);
+            break;
+        case Then::Ok:
+            QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+            break;
+        case Then::MonthArrow:
+            QTest::mouseClick(dialog.updM->UpButton(), Qt::LeftButton);
+            break;
+        case Then::DoubleClickThenArrow:
+            QTest::mouseDClick(box, Qt::LeftButton);
+            QTest::mouseClick(dialog.updY->UpButton(), Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(c.then == Then::Ok ? Picked() : Shown(dialog), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(boxes.Boxes.empty());
+    }
+    dialog.hide();
+}
+
+TEST_F(DateDialog, BoxesAskTheInputMethodForNumbers) {
+    for (const QLineEdit* box : {dialog.edtY, dialog.edtM, dialog.edtD})
+        EXPECT_TRUE(box->inputMethodHints() & Qt::ImhPreferNumbers)
+            << box->objectName().toStdString();
+}
 
 TEST_F(DateDialog, SetupStepsYearThenMonthThenDayWithTheMonthStillShown) {
     dialog.Setup(kMin, kTargetMax, Date(2000, 3, 31));
@@ -336,9 +496,13 @@ TEST_P(DateDialogConversion, NonIntegerDayIsReportedAndTheStepStillHappens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DateDialogConversion,
-    ::testing::Values(ConversionCase{"abc", true, false, "'abc' は整数ではありません.",
-                                     "2001/2/abc", 28},
-                      ConversionCase{"", false, true, "'' は整数ではありません.", "2000/3/", 31}));
+    ::testing::Values(
+        ConversionCase{"abc", true, false, "'abc' は整数ではありません.", "2001/2/abc", 28},
+        ConversionCase{"", false, true, "'' は整数ではありません.", "2000/3/", 31},
+        // Named as typed, full-width digits and all.
+        ConversionCase{"１ａ", false, false, "'１ａ' は整数ではありません.", "2000/3/１ａ", 31},
+        ConversionCase{"２．５", true, true, "'２．５' は整数ではありません.", "2001/2/２．５",
+                       28}));
 
 TEST_F(DateDialog, SetupPutsTheDaySpinnersValueBackWhenTheBoxHoldsNoInteger) {
     dialog.Setup(kMin, kTargetMax, Date(2000, 3, 15));

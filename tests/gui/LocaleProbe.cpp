@@ -8,9 +8,11 @@
 #include "UpDown.h"
 #include "YMD.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +78,20 @@ int main(int argc, char** argv) {
     Print("grouped-up", box.text() + QStringLiteral(" = ") + QString::number(grouped.Position()));
     grouped.SetPosition(-12345);
     Print("grouped-negative", box.text());
+
+    // The edit box's own menu comes from Qt, in the user's language; the program's own texts
+    // do not change with the locale.
+    QMenu* menu = dialog.edtY->createStandardContextMenu();
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text();
+    delete menu;
+    Print("edit-menu", items.join(QStringLiteral(" | ")));
+    Print("own-texts",
+          QStringList{Form1->windowTitle(), Form1->P_COPY->text(), Form1->btnLeft->text(),
+                      dialog.btnOK->text(), dialog.btnCancel->text()}
+              .join(QStringLiteral(" | ")));
 
     Print("errors", errors.join(QStringLiteral(" | ")));
     return 0;

@@ -95,6 +95,29 @@ TEST_P(Locales, DateLabelAndSpinnersShowAsciiDigitsAndArrowsRaiseNoError) {
     EXPECT_EQ(text("errors"), "");
 }
 
+// Qt's own texts follow the locale, where Qt has a catalogue for its language; the program's
+// own texts are the same in every locale.
+TEST_P(Locales, EditBoxMenuIsInTheUsersLanguageTheProgramsOwnTextsAreNot) {
+    const LocaleCase& c = GetParam();
+    const QMap<QString, QString> shown = Probe(c);
+    const auto text = [&shown](const char* key) {
+        return shown.value(QString::fromLatin1(key)).toStdString();
+    };
+    ASSERT_EQ(text("setlocale"), "ok") << c.Name << ".UTF-8 is not generated (make locales)";
+
+    const std::string menu = text("edit-menu");
+    if (std::string(c.Name) == "ja_JP") {
+        EXPECT_THAT(menu, ::testing::HasSubstr("元に戻す"));
+        EXPECT_THAT(menu, ::testing::HasSubstr("貼り付け"));
+    } else if (std::string(c.Name) == "C" || std::string(c.Name) == "en_US") {
+        EXPECT_THAT(menu, ::testing::HasSubstr("&Undo"));
+        EXPECT_THAT(menu, ::testing::HasSubstr("&Paste"));
+    } else if (std::string(c.Name) == "de_DE") {
+        EXPECT_THAT(menu, ::testing::HasSubstr("&Rückgängig"));
+    }
+    EXPECT_EQ(text("own-texts"), "Quib - 誕生日1945年8月15日 | コピー(&C) | < | OK | Cancel");
+}
+
 INSTANTIATE_TEST_SUITE_P(UTF8, Locales, ::testing::ValuesIn(kLocales),
                          [](const ::testing::TestParamInfo<LocaleCase>& test) {
                              return std::string(test.param.Name);

@@ -38,9 +38,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 namespace {
 
 const QString kOutlookOf15May[] = {
-    QStringLiteral("身体 好調 +40% ↘ 次の要注意日 2000/05/16（1日後）"),
-    QStringLiteral("感情 好調 +90% ↗ 次の要注意日 2000/05/24（9日後）"),
-    QStringLiteral("知性 不調 -19% ↗ 次の要注意日 2000/05/16（1日後）"),
+    QStringLiteral("身体：好調（+40%・下降）、次の要注意日：2000年5月16日（翌日）"),
+    QStringLiteral("感情：好調（+90%・上昇）、次の要注意日：2000年5月24日（対象日の9日後）"),
+    QStringLiteral("知性：不調（-19%・上昇）、次の要注意日：2000年5月16日（翌日）"),
 };
 
 class OutlookTest : public MainWindowFixture {
@@ -79,15 +79,15 @@ protected:
 TEST_F(OutlookTest, ChartShowsTheValuesOfTheColumnNearestThePointer) {
     Hover({215, 40}); // column 11: 2000-05-16
     ASSERT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2000/05/16\n"
-                                               "身体 要注意 +14% ↘\n"
-                                               "感情 好調 +97% ↗\n"
-                                               "知性 要注意 0% ↗"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("2000年5月16日\n"
+                                               "身体：要注意（+14%・下降）\n"
+                                               "感情：好調（+97%・上昇）\n"
+                                               "知性：要注意（0%・上昇）"));
     Hover({196, 100}); // the target's column
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("2000/05/15\n"
-                                               "身体 好調 +40% ↘\n"
-                                               "感情 好調 +90% ↗\n"
-                                               "知性 不調 -19% ↗"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("2000年5月15日\n"
+                                               "身体：好調（+40%・下降）\n"
+                                               "感情：好調（+90%・上昇）\n"
+                                               "知性：不調（-19%・上昇）"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Form->Image1, &leave);
     EXPECT_TRUE(TipHidden());
@@ -96,10 +96,10 @@ TEST_F(OutlookTest, ChartShowsTheValuesOfTheColumnNearestThePointer) {
     const struct {
         int X;
         const char* FirstLine;
-    } nearest[] = {{0, "2000/05/05"},   {9, "2000/05/05"},   {10, "2000/05/06"},
-                   {29, "2000/05/06"},  {30, "2000/05/07"},  {205, "2000/05/15"},
-                   {206, "2000/05/16"}, {382, "2000/05/24"}, {383, "2000/05/25"},
-                   {391, "2000/05/25"}};
+    } nearest[] = {{0, "2000年5月5日"},    {9, "2000年5月5日"},    {10, "2000年5月6日"},
+                   {29, "2000年5月6日"},   {30, "2000年5月7日"},   {205, "2000年5月15日"},
+                   {206, "2000年5月16日"}, {382, "2000年5月24日"}, {383, "2000年5月25日"},
+                   {391, "2000年5月25日"}};
     for (const auto& c : nearest) {
         const QString tip = Form->Image1Input->TipAt({c.X, 60});
         EXPECT_EQ(tip.section(u'\n', 0, 0), QString::fromUtf8(c.FirstLine)) << "x " << c.X;
@@ -109,9 +109,10 @@ TEST_F(OutlookTest, ChartShowsTheValuesOfTheColumnNearestThePointer) {
 
     // A refresh writes the tips for the new target date; the first column is the day 10 before.
     Form->btnRight->click();
-    EXPECT_EQ(Form->Image1Input->TipAt({0, 0}).section(u'\n', 0, 0), QStringLiteral("2000/05/06"));
+    EXPECT_EQ(Form->Image1Input->TipAt({0, 0}).section(u'\n', 0, 0),
+              QStringLiteral("2000年5月6日"));
     Hover({215, 40});
-    EXPECT_EQ(QToolTip::text().section(u'\n', 0, 0), QStringLiteral("2000/05/17"));
+    EXPECT_EQ(QToolTip::text().section(u'\n', 0, 0), QStringLiteral("2000年5月17日"));
 }
 
 TEST_F(OutlookTest, StatusWordsTellTheNextCriticalDayToTheEyeAndToAScreenReader) {
@@ -123,36 +124,41 @@ TEST_F(OutlookTest, StatusWordsTellTheNextCriticalDayToTheEyeAndToAScreenReader)
     // On the birth date every cycle is critical; the next critical day is the cycle's longest
     // wait away.
     SetTarget(1945, 8, 15);
-    EXPECT_EQ(Form->lblBody->toolTip(),
-              QStringLiteral("身体 要注意 0% ↗ 次の要注意日 1945/08/26（11日後）"));
-    EXPECT_EQ(Description(Form->lblMental),
-              QStringLiteral("感情 要注意 0% ↗ 次の要注意日 1945/08/29（14日後）"));
-    EXPECT_EQ(Form->lblIntel->toolTip(),
-              QStringLiteral("知性 要注意 0% ↗ 次の要注意日 1945/08/31（16日後）"));
+    EXPECT_EQ(
+        Form->lblBody->toolTip(),
+        QStringLiteral("身体：要注意（0%・上昇）、次の要注意日：1945年8月26日（対象日の11日後）"));
+    EXPECT_EQ(
+        Description(Form->lblMental),
+        QStringLiteral("感情：要注意（0%・上昇）、次の要注意日：1945年8月29日（対象日の14日後）"));
+    EXPECT_EQ(
+        Form->lblIntel->toolTip(),
+        QStringLiteral("知性：要注意（0%・上昇）、次の要注意日：1945年8月31日（対象日の16日後）"));
 }
 
 TEST_F(OutlookTest, DateLabelListsTheDaysToWatch) {
-    EXPECT_EQ(Form->Label1->toolTip(), QStringLiteral("今後14日間の要注意日\n"
-                                                      "05/16 身体・知性（2つ重なる）\n"
-                                                      "05/17 身体\n"
-                                                      "05/24 感情\n"
-                                                      "05/28 身体"));
+    const QString daysToWatch = QStringLiteral("対象日から14日間の要注意日\n"
+                                               "2000年5月16日：身体・知性（2つ重なる）\n"
+                                               "2000年5月17日：身体\n"
+                                               "2000年5月24日：感情\n"
+                                               "2000年5月28日：身体");
+    EXPECT_EQ(Form->Label1->toolTip(), daysToWatch);
     // The day before the birth date: all three coincide on the next day.
     SetTarget(1945, 8, 14);
-    EXPECT_EQ(Form->Label1->toolTip().section(u'\n', 0, 1),
-              QStringLiteral("今後14日間の要注意日\n08/15 身体・感情・知性（3つ重なる）"));
+    EXPECT_EQ(
+        Form->Label1->toolTip().section(u'\n', 0, 1),
+        QStringLiteral("対象日から14日間の要注意日\n1945年8月15日：身体・感情・知性（3つ重なる）"));
     // 23 days before the birth date no cycle is critical for more than 14 days.
     SetTarget(1945, 7, 23);
-    EXPECT_EQ(Form->Label1->toolTip(), QStringLiteral("今後14日間に要注意日はありません"));
-    // The month and day take the system's date separator, as the label does.
+    EXPECT_EQ(Form->Label1->toolTip(), QStringLiteral("対象日から14日間に要注意日はありません"));
+    // The dates are written out, whatever the system's date separator, which the label follows.
     SetDateSeparator(QLatin1Char('-'));
     SetTarget(2000, 5, 15);
-    EXPECT_EQ(Form->Label1->toolTip().section(u'\n', 1, 1),
-              QStringLiteral("05-16 身体・知性（2つ重なる）"));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("2000-05-15"));
+    EXPECT_EQ(Form->Label1->toolTip(), daysToWatch);
 }
 
 TEST_F(OutlookTest, CopyPutsThePictureAndTheSummaryOnTheClipboardFromKeysAndMenu) {
-    const QString summary = QStringLiteral("対象日 2000/05/15\n誕生日 1945/08/15\n") +
+    const QString summary = QStringLiteral("対象日：2000年5月15日\n誕生日：1945年8月15日\n") +
                             kOutlookOf15May[0] + u'\n' + kOutlookOf15May[1] + u'\n' +
                             kOutlookOf15May[2];
     const auto expectCopied = [&](const char* how) {
@@ -211,7 +217,7 @@ TEST_F(OutlookTest, CopyPutsThePictureAndTheSummaryOnTheClipboardFromKeysAndMenu
     QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->text().startsWith(
-        QStringLiteral("対象日 2000/05/16\n")));
+        QStringLiteral("対象日：2000年5月16日\n")));
     for (const QAction* bar : Form->MainMenu1->actions()) {
         const QList<QAction*> items = bar->menu() ? bar->menu()->actions() : QList<QAction*>{};
         EXPECT_FALSE(items.contains(Form->P_COPY));
