@@ -50,7 +50,7 @@ for _ in $(seq 20); do
     sleep 0.05
 done
 wait_for "the main window kept the size $E2E_WM resized it to: $(client_size)" normal_size
-echo "$E2E_WM: a resize to 600x400 $([ $resized_seen = 1 ] && echo "was made, then undone" || echo "was refused")"
+echo "$E2E_WM: a resize to 600x400 $([ $resized_seen = 1 ] && echo "was made, then undone" || echo "was not seen made")"
 
 # Maximised: the client area grows; nothing is redrawn until the next refresh.
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
