@@ -31,6 +31,8 @@ TEST_PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 TEST_PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
 TEST_PACKAGES += sway xwayland util-linux
+# Maximising and restoring a window as a window manager's boxes do.
+TEST_PACKAGES += wmctrl
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev

@@ -50,13 +50,19 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ApplyFontsAndColours();
 
     // A font whose lines are taller or shorter than the design's moves and sizes everything
-    // in proportion. A fixed border: the client area keeps that size under the menu bar.
+    // in proportion. A border that cannot be dragged: the window keeps the client area's size
+    // under the menu bar but when maximised, which widens the client area and the chart with it
+    // and moves no control.
     const int textHeight = TextHeight(ClientArea->font());
     ScaleControlsToFont(ClientArea, textHeight);
     DateLabelTop = ScaledToFont(kDateLabelTop, textHeight);
-    ClientArea->setFixedSize(ScaledToFont(kClientWidth, textHeight),
-                             ScaledToFont(kClientHeight, textHeight));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ClientArea->setMinimumSize(ScaledToFont(kClientWidth, textHeight),
+                               ScaledToFont(kClientHeight, textHeight));
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    layout()->activate();
+    resize(minimumSize());
+    Image1->AlignTop();
+    SetMainWindowFrame(this);
 
     Label1->adjustSize();
     Label5->adjustSize();
@@ -188,7 +194,9 @@ void TForm1::ShowRhythms() {
 }
 
 void TForm1::DrawGrid() {
-    ::DrawGrid(Image1->Canvas(), Image1->DeviceWidth(), Image1->DeviceHeight());
+    // The chart is drawn whole here, so its bitmap takes the chart's present size: the full
+    // width of a maximised window, the designed one again once restored.
+    ::DrawGrid(Image1->SizedCanvas(), Image1->DeviceWidth(), Image1->DeviceHeight());
 }
 
 void TForm1::DrawCurve(int period, Rgb colour) {

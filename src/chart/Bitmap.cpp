@@ -157,6 +157,17 @@ TCanvas& TPicture::Canvas(int controlWidth, int controlHeight) {
     return *Surface;
 }
 
+TCanvas& TPicture::SizedCanvas(int width, int height) {
+    if (Bitmap && Bitmap->Width() == std::max(width, 0) && Bitmap->Height() == std::max(height, 0))
+        return *Surface;
+    const TPen pen = Surface ? Surface->Pen : TPen{};
+    Surface.reset();
+    Bitmap.emplace(width, height);
+    Surface.emplace(*Bitmap);
+    Surface->Pen = pen;
+    return *Surface;
+}
+
 void TPicture::Discard() {
     Surface.reset();
     Bitmap.reset();

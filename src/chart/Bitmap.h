@@ -63,7 +63,8 @@ private:
 };
 
 // The retained image of a control: no bitmap until the first drawing, which creates it
-// with the control's size at that moment; afterwards size and pixels are kept.
+// with the control's size at that moment; afterwards size and pixels are kept, unless the
+// drawing asks for the bitmap at the control's present size (SizedCanvas).
 class TPicture {
 public:
     TPicture() = default;
@@ -72,6 +73,9 @@ public:
     TPicture& operator=(const TPicture&) = delete;
 
     TCanvas& Canvas(int controlWidth, int controlHeight);
+    // The canvas of a bitmap of exactly this size: the one there is if it has that size, else a
+    // new white one, which keeps the pen's colour. For a picture drawn whole at every drawing.
+    TCanvas& SizedCanvas(int width, int height);
     bool Exists() const { return Bitmap.has_value(); }
     // Back to no bitmap: the next drawing creates one afresh, at the size given then.
     void Discard();

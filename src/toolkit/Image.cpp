@@ -46,6 +46,25 @@ TCanvas& TImage::Canvas() {
     return Retained.Canvas(DeviceWidth(), DeviceHeight());
 }
 
+TCanvas& TImage::SizedCanvas() {
+    BitmapRatio = devicePixelRatioF();
+    return Retained.SizedCanvas(DeviceWidth(), DeviceHeight());
+}
+
+void TImage::AlignTop() {
+    if (AlignedTop || !parentWidget())
+        return;
+    AlignedTop = true;
+    parentWidget()->installEventFilter(this);
+    setGeometry(0, 0, parentWidget()->width(), height());
+}
+
+bool TImage::eventFilter(QObject* watched, QEvent* event) {
+    if (AlignedTop && watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(0, 0, parentWidget()->width(), height());
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TImage::event(QEvent* event) {
     // Qt tells every widget of a window that went to another screen; the ratio may be the same.
     if (event->type() == QEvent::ScreenChangeInternal && Retained.Exists() &&

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -154,6 +155,64 @@ constexpr Qt::WindowFlags kCloseBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTi
                                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                           Qt::MSWindowsFixedSizeDialogHint;
 } // namespace
+
+namespace {
+constexpr Qt::WindowFlags kMaximiseBox = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+
+// A window manager may tell the new size before the new state or after it, so a size is judged
+// once both have had time to arrive.
+constexpr int kSettleMs = 150;
+
+// Undoes every change of a window's size but maximising, going full screen and restoring.
+class SizeKeeper : public QObject {
+public:
+    explicit SizeKeeper(QWidget* window) : QObject(window), Window(window) {
+        Settle.setSingleShot(true);
+        Settle.setInterval(kSettleMs);
+        QObject::connect(&Settle, &QTimer::timeout, this, [this] { Keep(); });
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != Window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // After Qt has written its own hints, before the window is mapped.
+            Window->winId();
+            AskForMaximiseWithoutResize(Window->windowHandle());
+            break;
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (Window->isVisible())
+                Settle.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Keep() {
+        constexpr Qt::WindowStates kOwnSize =
+            Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (Window->isVisible() && !(Window->windowState() & kOwnSize) &&
+            Window->size() != Window->minimumSize())
+            Window->resize(Window->minimumSize());
+    }
+
+    QWidget* Window;
+    QTimer Settle;
+};
+} // namespace
+
+void SetMainWindowFrame(QWidget* window) {
+    window->setWindowFlags(Qt::Window | kMaximiseBox);
+    new SizeKeeper(window);
+}
 
 void SetDialogFrame(QWidget* window) {
     window->setWindowFlags(Qt::Dialog | kCloseBoxOnly);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,13 +44,24 @@ enum Name : std::size_t {
     FrameExtents,
     WmName,
     Utf8String,
+    MotifWmHints,
+    AllowedActions,
+    ActionMaximizeHorz,
+    ActionMaximizeVert,
     Count
 };
 
 std::array<xcb_atom_t, Name::Count> InternAtoms(xcb_connection_t* c) {
-    static constexpr std::array<const char*, Name::Count> names = {
-        "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_FRAME_EXTENTS",       "_NET_WM_NAME",   "UTF8_STRING"};
+    static constexpr std::array<const char*, Name::Count> names = {"_NET_SUPPORTING_WM_CHECK",
+                                                                   "_NET_SUPPORTED",
+                                                                   "_NET_REQUEST_FRAME_EXTENTS",
+                                                                   "_NET_FRAME_EXTENTS",
+                                                                   "_NET_WM_NAME",
+                                                                   "UTF8_STRING",
+                                                                   "_MOTIF_WM_HINTS",
+                                                                   "_NET_WM_ALLOWED_ACTIONS",
+                                                                   "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                                                   "_NET_WM_ACTION_MAXIMIZE_VERT"};
     std::array<xcb_intern_atom_cookie_t, Name::Count> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
         cookies[i] =
@@ -265,6 +277,100 @@ private:
     std::map<xcb_window_t, Waiting> Watched;
 };
 
+// The Motif hints' fields and bits that window managers read from _MOTIF_WM_HINTS.
+struct MotifHints {
+    std::uint32_t Flags, Functions, Decorations;
+    std::int32_t InputMode;
+    std::uint32_t Status;
+};
+enum : std::uint32_t {
+    MotifHasFunctions = 1U << 0,
+    MotifHasDecorations = 1U << 1,
+    MotifFunctionResize = 1U << 1,
+    MotifFunctionMove = 1U << 2,
+    MotifFunctionMinimize = 1U << 3,
+    MotifFunctionMaximize = 1U << 4,
+    MotifFunctionClose = 1U << 5,
+    MotifDecorBorder = 1U << 1,
+    MotifDecorTitle = 1U << 3,
+    MotifDecorMenu = 1U << 4,
+    MotifDecorMinimize = 1U << 5,
+    MotifDecorMaximize = 1U << 6,
+};
+
+// Qt always lets the window be resized wherever it offers any function, so the hints are
+// written here, after Qt's own.
+void WriteMaximiseHints(xcb_connection_t* qt, xcb_window_t window, bool resizable) {
+    const xcb_atom_t atom = AtomsOf(qt)[MotifWmHints];
+    const MotifHints hints{MotifHasFunctions | MotifHasDecorations,
+                           MotifFunctionMove | MotifFunctionMinimize | MotifFunctionMaximize |
+                               MotifFunctionClose | (resizable ? MotifFunctionResize : 0U),
+                           MotifDecorBorder | MotifDecorTitle | MotifDecorMenu |
+                               MotifDecorMinimize | MotifDecorMaximize,
+                           0, 0};
+    xcb_change_property(qt, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, &hints);
+    xcb_flush(qt);
+}
+
+// Whether the window manager's list of what the user may do with the window has maximising.
+bool AllowsMaximise(xcb_connection_t* qt, xcb_window_t window) {
+    const auto& atoms = AtomsOf(qt);
+    const auto actions = GetProperty(qt, window, atoms[AllowedActions], XCB_ATOM_ATOM, 64);
+    if (!actions || actions->format != 32)
+        return false;
+    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(actions.get()));
+    const int count = xcb_get_property_value_length(actions.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        if (list[i] == atoms[ActionMaximizeHorz] || list[i] == atoms[ActionMaximizeVert])
+            return true;
+    return false;
+}
+
+// Watches the allowed actions that window managers write on the windows that asked for
+// maximising without resizing. Many window managers (KWin, openbox among them) offer to
+// maximise only a window that the user may also resize: such a window is asked for once more
+// with resizing allowed, as maximising matters more here, and its owner undoes the resizes.
+class MaximiseWatch : public QAbstractNativeEventFilter {
+public:
+    static MaximiseWatch& Instance() {
+        static MaximiseWatch* watch = [] {
+            auto* made = new MaximiseWatch;
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        return *watch;
+    }
+
+    // Whether the window manager has shown that it needs resizing allowed for maximising.
+    bool NeedsResize(xcb_window_t window) const { return Resizable.count(window) != 0; }
+    void Watch(xcb_window_t window) { Watched.insert(window); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message,
+                           qintptr* /*result*/) override {
+        if (Watched.empty() || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        xcb_connection_t* qt = QtConnection();
+        if (!qt || notify->state != XCB_PROPERTY_NEW_VALUE ||
+            notify->atom != AtomsOf(qt)[AllowedActions] || Watched.count(notify->window) == 0)
+            return false;
+        // One answer is enough: the window manager has read the hints by the time it writes it.
+        Watched.erase(notify->window);
+        if (!AllowsMaximise(qt, notify->window)) {
+            Resizable.insert(notify->window);
+            WriteMaximiseHints(qt, notify->window, true);
+        }
+        return false;
+    }
+
+private:
+    std::set<xcb_window_t> Watched;
+    std::set<xcb_window_t> Resizable;
+};
+
 // Waits for the window manager to write the frame extents on the window.
 bool WaitForFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t frameExtents,
                          QDeadlineTimer deadline) {
@@ -341,6 +447,18 @@ void WhenFocusArrives(QWindow* window, std::function<void()> then) {
         FocusWatch::Instance().Add(window, std::move(then));
 }
 
+void AskForMaximiseWithoutResize(const QWindow* window) {
+    xcb_connection_t* qt = QtConnection();
+    if (!window || !qt)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    MaximiseWatch& watch = MaximiseWatch::Instance();
+    const bool resizable = watch.NeedsResize(id);
+    if (!resizable)
+        watch.Watch(id);
+    WriteMaximiseHints(qt, id, resizable);
+}
+
 bool WindowManagerIsWlroots() {
     xcb_connection_t* qt = QtConnection();
     if (!qt)
@@ -372,6 +490,8 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow*) {
 void WhenFrameAnnounced(QWindow*, std::function<bool(const QMargins&)>) {}
 
 void WhenFocusArrives(QWindow*, std::function<void()>) {}
+
+void AskForMaximiseWithoutResize(const QWindow*) {}
 
 bool WindowManagerIsWlroots() {
     return false;

@@ -31,6 +31,15 @@ bool HasInputFocus(const QWindow* window);
 // keyboard focus, for as long as the window lives. Never called on other platforms.
 void WhenFocusArrives(QWindow* window, std::function<void()> then);
 
+// Asks the X11 window manager for a frame with a title, a system menu, minimise, maximise and
+// close boxes, and a border that cannot be dragged: the window may be moved, minimised,
+// maximised and closed, not resized. A window manager that then does not offer to maximise it
+// (many offer that only with resizing) is asked again with resizing allowed, for good: whoever
+// shows the window undoes resizes that are not a maximise. Call it after the toolkit has made
+// the native window and before it is mapped; nothing on other platforms, where the window's size
+// limits alone tell the compositor what to offer.
+void AskForMaximiseWithoutResize(const QWindow* window);
+
 // Whether the X11 window manager is the one wlroots compositors (sway among them) run for their
 // Xwayland windows, which hands a request to activate a window to the compositor: sway only
 // marks the window urgent. False on other platforms.

@@ -84,6 +84,34 @@ TEST(Picture, CreatedWhiteAtTheFirstDrawingThenKeepsSizePixelsAndPen) {
     EXPECT_EQ(Drawn(*p.Image()), (std::set<Pt>{{0, 0}, {1, 0}, {2, 0}}));
 }
 
+TEST(Picture, SizedCanvasKeepsABitmapOfThatSizeAndReplacesOneOfAnotherWithWhite) {
+    TPicture p;
+    TCanvas& first = p.SizedCanvas(7, 5);
+    ASSERT_TRUE(p.Exists());
+    EXPECT_EQ(p.Image()->Width(), 7);
+    first.Pen.Color = clBlue;
+    first.MoveTo(0, 0);
+    first.LineTo(3, 0);
+
+    // The same size: the same bitmap, its pixels kept.
+    EXPECT_EQ(&p.SizedCanvas(7, 5), &first);
+    EXPECT_EQ(Drawn(*p.Image()), (std::set<Pt>{{0, 0}, {1, 0}, {2, 0}}));
+
+    // Wider, then back: each time a white bitmap of the size asked, the pen's colour kept.
+    for (const auto& [w, h] : {std::pair{12, 5}, std::pair{7, 5}, std::pair{7, 2}}) {
+        TCanvas& resized = p.SizedCanvas(w, h);
+        ASSERT_TRUE(p.Exists());
+        EXPECT_EQ(p.Image()->Width(), w);
+        EXPECT_EQ(p.Image()->Height(), h);
+        EXPECT_TRUE(Drawn(*p.Image()).empty());
+        EXPECT_EQ(resized.Pen.Color, clBlue);
+        resized.MoveTo(0, 1);
+        resized.LineTo(w, 1);
+        EXPECT_EQ(Drawn(*p.Image()).size(), static_cast<std::size_t>(w));
+    }
+    // A later Canvas() keeps what SizedCanvas made.
+    EXPECT_EQ(p.Canvas(300, 200).Bitmap().Width(), 7);
+}
 TEST(Canvas, FillBlackCoversTheRectangleInsideTheBitmap) {
     struct Case {
         int w, h; // the rectangle (0, 0)-(w, h); kWhole: FillBlack() without a rectangle

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
 
     EXPECT_EQ(form.ClientArea->size(), QSize(392, 275));
     EXPECT_EQ(form.ClientArea->y(), form.MainMenu1->geometry().bottom() + 1);
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // fixed border
+    EXPECT_EQ(form.size(), form.minimumSize()); // made at the size it keeps
 
     const struct {
         QWidget* Control;
@@ -515,6 +516,116 @@ TEST_F(MainWindowTest, ExitAndAltF4CloseTheWindow) {
         QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
         EXPECT_FALSE(form.isVisible());
     }
+}
+
+// The window is offered maximise, minimise and close; its border cannot be dragged, so a size
+// other than the maximised one is undone.
+TEST_F(MainWindowTest, FrameOffersMaximiseAndUndoesOtherResizes) {
+    WriteFile("1945 8 15 ");
+    TForm1& form = Start();
+    const Qt::WindowFlags flags = form.windowFlags();
+    for (const Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                     Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags & box) << box;
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+    // A size range that holds a maximised window, starting at the designed one.
+    const QSize designed = form.size();
+    EXPECT_EQ(form.minimumSize(), designed);
+    EXPECT_GT(form.maximumSize().width(), ScreenRect().width());
+    EXPECT_GT(form.maximumSize().height(), ScreenRect().height());
+
+    const QRect buttonPlace = form.btnRight->geometry();
+    for (const QSize dragged : {QSize(designed.width() + 150, designed.height() + 40),
+                                QSize(designed.width() + 1, designed.height()),
+                                QSize(designed.width() - 20, designed.height() - 20)}) {
+        form.resize(dragged);
+        QTRY_COMPARE_WITH_TIMEOUT(form.size(), designed, 2000);
+        EXPECT_EQ(form.ClientArea->size(), QSize(392, 275));
+        EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 392, 121));
+        EXPECT_EQ(form.btnRight->geometry(), buttonPlace);
+    }
+}
+
+// Every pixel of a chart column's line is a day line, an axis or a curve, never the black field.
+bool ColumnDrawnDown(const TBitmap& chart, int x) {
+    for (int y = 0; y < chart.Height(); ++y)
+        if (chart.Pixel(x, y) == clBlack)
+            return false;
+    return true;
+}
+
+// Maximising widens the client area and the chart control and nothing else; the chart keeps its
+// pixels until the next refresh, which draws the 21 days across the new width; restored, the
+// window and its chart are again the pictures they were.
+TEST_F(MainWindowTest, MaximisedChartSpansTheWidthFromTheNextRefreshAndRestoresWhole) {
+    WriteFile("1945 8 15 ");
+    TForm1& form = Start();
+    const QImage windowBefore = form.grab().toImage();
+    const TBitmap chartBefore = *form.Image1->Picture().Image();
+    std::vector<std::pair<QWidget*, QRect>> places;
+    for (QWidget* control : form.ClientArea->findChildren<QWidget*>())
+        if (control != form.Image1)
+            places.emplace_back(control, control->geometry());
+
+    form.showMaximized();
+    QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(form.ClientArea->width() > 392);
+    const int W = form.ClientArea->width();
+    const int H = 121;
+    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, W, H));
+    for (const auto& [control, place] : places)
+        EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
+    // Nothing redrawn yet: the old bitmap, and the white client area beside it.
+    ASSERT_TRUE(SamePixels(*form.Image1->Picture().Image(), chartBefore));
+    const QImage beside =
+        form.ClientArea->grab(QRect(0, 0, W, H)).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(beside.pixel(100, 0), ToPixel(chartBefore.Pixel(100, 0)));
+    EXPECT_EQ(beside.pixel(392, 60), ToPixel(clWhite));
+    EXPECT_EQ(beside.pixel(W - 1, H - 1), ToPixel(clWhite));
+    // Maximising is not resizing: it stays.
+    QTest::qWait(400);
+    EXPECT_EQ(form.ClientArea->width(), W);
+
+    // A day forward and back: the refresh of 15 May 2000 at the new width.
+    form.btnRight->click();
+    form.btnLeft->click();
+    ASSERT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
+    const TBitmap& wide = *form.Image1->Picture().Image();
+    ASSERT_EQ(wide.Width(), W);
+    ASSERT_EQ(wide.Height(), H);
+    constexpr std::int32_t kDayCount = 19997;
+    for (int i = 0; i < kChartIntervals; ++i) {
+        const int x = (i * W) / 20;
+        SCOPED_TRACE("column " + std::to_string(i) + " at x " + std::to_string(x));
+        EXPECT_TRUE(ColumnDrawnDown(wide, x));
+        EXPECT_FALSE(ColumnDrawnDown(wide, x + 1)); // the field between two day lines
+        // Each vertex has its cycle's colour, or that of a cycle drawn over it later.
+        for (std::size_t c = 0; c < Cycles.size(); ++c) {
+            const int y = RowY(CyclePhase(kDayCount - 10 + i, Cycles[c].Period), H);
+            if (y >= H)
+                continue;
+            const Rgb at = wide.Pixel(x, y);
+            bool ownOrLater = false;
+            for (std::size_t later = c; later < Cycles.size(); ++later)
+                ownOrLater = ownOrLater || at == Cycles[later].Colour;
+            EXPECT_TRUE(ownOrLater) << "cycle " << Cycles[c].Period << " row " << y;
+        }
+    }
+    EXPECT_TRUE(SamePixels(wide, ChartOf(kDayCount, {0, 1, 2}, W, H)));
+    const QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(W, H));
+    EXPECT_EQ(shown.pixel(W / 2, 0), ToPixel(clWhite)); // the target line, at the new middle
+    EXPECT_EQ(shown.pixel(W - 1, H / 2), ToPixel(clWhite));
+    EXPECT_EQ(form.Label1->x(), (W - form.Label1->width()) / 2);
+
+    form.showNormal();
+    QTRY_VERIFY(!(form.windowState() & Qt::WindowMaximized));
+    QTRY_COMPARE(form.ClientArea->size(), QSize(392, 275));
+    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 392, 121));
+    form.btnRight->click();
+    form.btnLeft->click();
+    EXPECT_TRUE(SamePixels(*form.Image1->Picture().Image(), chartBefore));
+    EXPECT_EQ(form.grab().toImage(), windowBefore);
 }
 
 } // namespace
