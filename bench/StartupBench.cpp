@@ -12,9 +12,10 @@
 //
 // Peak memory is measured the same way, on the bare server, against both floors (the second has a
 // menu bar with Quib's titles): with the machine's fonts and with IPA Gothic and DejaVu alone.
-// Each set-up is a fontconfig file of the bench's own with a font cache of its own, so that a
-// program that rewrites the system's cache meanwhile (one run under libfaketime writes its fake
-// times into it) cannot make a measured program scan every font folder again.
+// Each set-up is a fontconfig file of the bench's own with a font cache of its own: a program
+// that rewrites the system's cache meanwhile (one run under libfaketime writes its fake times into
+// it, which every other program then finds stale) makes at most one measured program scan the
+// font folders, which writes the bench's cache for the others, instead of every one.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
