@@ -9,10 +9,18 @@
 // argument and no variable of their own, only the display and a session bus of the bench's own,
 // as every desktop session has one: without it libdbus would start one through the X server for
 // each program, tens of milliseconds that would swamp what is measured.
+//
+// Peak memory is measured the same way, on the bare server, against both floors (the second has a
+// menu bar with Quib's titles): with the machine's fonts and with IPA Gothic and DejaVu alone.
+// Each set-up is a fontconfig file of the bench's own with a font cache of its own: a program
+// that rewrites the system's cache meanwhile (one run under libfaketime writes its fake times into
+// it, which every other program then finds stale) makes at most one measured program scan the
+// font folders, which writes the bench's cache for the others, instead of every one.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -281,24 +290,77 @@ const std::string& WorkDir() {
     return path;
 }
 
+// The fontconfig files of the peak memory bench, in a folder of their own with their cache.
+class FontSetups {
+public:
+    FontSetups() {
+        char pattern[] = "/tmp/quib-bench-fonts-XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            Folder = made;
+        const std::string cache = "  <cachedir>" + (Folder / "cache").string() + "</cachedir>\n";
+        const char* head = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                           "<fontconfig>\n";
+        // The bench's cache comes first: fontconfig writes the first cache folder it may.
+        std::ofstream(Folder / "machine.conf")
+            << head << cache
+            << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+            << "</fontconfig>\n";
+        std::ofstream(Folder / "ipa.conf")
+            << head << cache << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+            << "  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n"
+            << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n</fontconfig>\n";
+    }
+    ~FontSetups() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+    FontSetups(const FontSetups&) = delete;
+    FontSetups& operator=(const FontSetups&) = delete;
+    std::string File(bool ipaOnly) const {
+        return (Folder / (ipaOnly ? "ipa.conf" : "machine.conf")).string();
+    }
+
+private:
+    std::filesystem::path Folder;
+};
+
+const FontSetups& Fonts() {
+    static FontSetups setups;
+    return setups;
+}
+
 struct Launch {
     bool Ok = false;
     double Seconds = 0;
     double PeakMiB = 0;
 };
 
-Launch StartAndWaitForWindow(XServer& x, const char* exe) {
+// The process's peak resident memory so far (VmHWM), in MiB; 0 if it cannot be read.
+double PeakResidentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // in kB
+    return 0;
+}
+
+// With a fontconfig file, the program sees only what it lists.
+Launch StartAndWaitForWindow(XServer& x, const char* exe,
+                             const std::optional<std::string>& fontConfig = std::nullopt) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0)
+            v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 ||
+            (fontConfig && v.rfind("FONTCONFIG_FILE=", 0) == 0))
             continue;
         env.push_back(v);
     }
     env.push_back("DISPLAY=" + x.Display);
     env.push_back("DBUS_SESSION_BUS_ADDRESS=" + BusAddress());
     env.push_back("QT_QPA_PLATFORM=xcb");
+    if (fontConfig)
+        env.push_back("FONTCONFIG_FILE=" + *fontConfig);
     std::vector<char*> envp;
     for (std::string& v : env)
         envp.push_back(v.data());
@@ -325,13 +387,23 @@ Launch StartAndWaitForWindow(XServer& x, const char* exe) {
     // Let the first paint happen before reading the peak memory.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (pid > 0) {
+        result.PeakMiB = PeakResidentMiB(pid);
         kill(pid, SIGKILL);
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        result.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+        if (result.PeakMiB == 0)
+            result.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
     }
     return result;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Each iteration starts the floor and Quib once each, alternating which goes first. The time
@@ -386,6 +458,58 @@ BENCHMARK(BM_StartupToFirstShow)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Peak resident memory a moment after the main window shows, Quib's beside the two floors', as
+// medians over the iterations; each iteration starts the three programs once, each program first
+// in turn. The time shown is Quib's start-up. The argument is 1 with IPA Gothic and DejaVu as the
+// only fonts, 0 with the machine's fonts.
+void BM_PeakMemory(benchmark::State& state) {
+    XServer& x = Server(false);
+    if (!x.Error.empty()) {
+        state.SkipWithError(x.Error.c_str());
+        return;
+    }
+    if (BusAddress().empty()) {
+        state.SkipWithError("dbus-daemon did not start (is the dbus package installed?)");
+        return;
+    }
+    const std::string fonts = Fonts().File(state.range(0) != 0);
+    const char* const programs[] = {QUIB_EXE, QUIB_FLOOR_EXE, QUIB_FLOOR_MENU_EXE};
+    // Fills the bench's font cache and warms the file system cache.
+    for (const char* exe : programs)
+        StartAndWaitForWindow(x, exe, fonts);
+
+    std::vector<double> peaks[3];
+    int first = 0;
+    for (auto _ : state) {
+        Launch runs[3];
+        for (int i = 0; i < 3; ++i) {
+            const int which = (first + i) % 3;
+            runs[which] = StartAndWaitForWindow(x, programs[which], fonts);
+            if (!runs[which].Ok) {
+                state.SkipWithError("a program showed no window within 20 seconds");
+                return;
+            }
+        }
+        first = (first + 1) % 3;
+        state.SetIterationTime(runs[0].Seconds);
+        for (int i = 0; i < 3; ++i)
+            peaks[i].push_back(runs[i].PeakMiB);
+    }
+    const double quib = Median(peaks[0]), floor = Median(peaks[1]), menuFloor = Median(peaks[2]);
+    state.counters["quib_peak_MiB"] = quib;
+    state.counters["floor_peak_MiB"] = floor;
+    state.counters["memory_ratio"] = quib / floor;
+    state.counters["menu_floor_peak_MiB"] = menuFloor;
+    state.counters["menu_memory_ratio"] = quib / menuFloor;
+}
+BENCHMARK(BM_PeakMemory)
+    ->ArgName("ipa_only")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
