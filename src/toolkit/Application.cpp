@@ -172,8 +172,8 @@ private:
     bool WatchingFocus = false;
 };
 
-// The error display: the system's message box with the stop icon, centred on the screen as
-// the plain box is, once it has taken its final size on showing.
+// The error display: the system's message box with the stop icon, centred on the user's screen
+// as the plain box is, once it has taken its final size on showing.
 class ErrorBox : public QMessageBox {
 public:
     ErrorBox(const QString& caption, const QString& text, QWidget* mainWindow)
@@ -187,7 +187,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (!event->spontaneous())
-            MoveCentred(this, ScreenRect(), MainWindow);
+            MoveCentred(this, ScreenRect(MainWindow), MainWindow);
     }
 
 private:
@@ -195,7 +195,7 @@ private:
 };
 
 // The plain message box: no icon, one "OK" that is both default and escape button, the text
-// wrapped at half the screen's width into lines of even length, centred on the screen.
+// wrapped at half the screen's width into lines of even length, centred on the user's screen.
 class PlainMessageBox : public QDialog {
 public:
     PlainMessageBox(const QString& caption, const QString& text, QWidget* mainWindow) {
@@ -208,7 +208,7 @@ public:
         label->setObjectName(QStringLiteral("Message"));
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
-        const int limit = ScreenRect().width() / 2;
+        const int limit = ScreenRect(mainWindow).width() / 2;
         const QFontMetrics metrics(label->font());
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
@@ -248,7 +248,7 @@ public:
 
         adjustSize();
         OwnByMainWindow(this, mainWindow);
-        MoveCentred(this, ScreenRect(), mainWindow);
+        MoveCentred(this, ScreenRect(mainWindow), mainWindow);
     }
 };
 

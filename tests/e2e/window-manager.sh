@@ -16,42 +16,6 @@ source "$(dirname "$0")/e2e-lib.sh"
 # The screen start_xvfb makes.
 SCREEN="0 0 1024 768"
 
-# "x y width height" of a window's frame: the client area where the X server has it, grown by
-# the frame the window manager has put on it.
-frame_of() {
-    local info x y w h extents
-    info=$(xwininfo -id "$1") || fail "window $1 is gone"
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ,)
-    [ -n "$extents" ] || fail "$E2E_WM put no frame extents on window $1"
-    set -- $extents # left, right, top, bottom
-    [ "$3" -gt 0 ] || fail "$E2E_WM gave window $1 no title bar: $extents"
-    echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
-}
-
-# expect_centred <window> <what> <x y width height of what it is centred over>
-# A window shown before the window manager told its frame is moved when the frame is told, which
-# on a loaded machine can come a moment after the window is mapped: the frame is given a few
-# seconds to come to the centre. Every place it was seen at is in the failure message.
-CENTRE_SETTLE_S=5
-expect_centred() {
-    local id=$1 what=$2 seen="" frame left top deadline=$((SECONDS + CENTRE_SETTLE_S))
-    shift 2
-    while :; do
-        frame=$(frame_of "$id")
-        set -- $frame "${@: -4}"
-        left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
-        [ "$1 $2" = "$left $top" ] && return
-        [[ " $seen " == *" $1,$2 "* ]] || seen="$seen $1,$2"
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top (seen at:$seen in ${CENTRE_SETTLE_S} s)"
-        sleep 0.05
-    done
-}
-
 hex() { printf '0x%x' "$1"; }
 
 # The window on the root that holds the window: the frame the window manager put around it.
