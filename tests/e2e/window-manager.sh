@@ -180,6 +180,20 @@ wm_close "$about"
 wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
     fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
+# The user clicks the main window (its title bar, then inside it) while the dialog is up, then
+# closes the dialog with a close request: the keys reach the main window without another click,
+# whatever order the window manager gives the focus and the dialog goes in.
+open_date_dialog
+read -r main_x main_y _ _ < <(frame_of "$win")
+xdotool mousemove $((main_x + 150)) $((main_y + 6)) click 1
+xdotool mousemove --window "$win" 300 150 click 1
+wait_for "clicking the main window did not leave the date dialog in front of it" dialog_back
+wm_close "$dlg"
+wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
+xdotool key --clearmodifiers alt+a
+about=$(wait_window '^バージョン情報$')
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 
 # The boxes shown while the main window is up belong to it and are centred on the screen, not
 # over the main window, which is first moved aside: the application's error display (31
