@@ -68,7 +68,8 @@ void TAboutBox::ShowModeless() {
         return;
     }
     if (!Placed) {
-        MoveCentred(this, ScreenRect(), Application ? Application->MainForm() : nullptr);
+        const QWidget* main = Application ? Application->MainForm() : nullptr;
+        MoveCentred(this, ScreenRect(main), main);
         Placed = true;
     }
     show();

@@ -18,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -55,31 +56,69 @@ QWidget* ModalOver(const QWidget* mainWindow) {
     return modal != mainWindow ? modal : nullptr;
 }
 
-// Whether the window system has given the main window the focus. On X11 Qt does not make a
-// blocked window active, it asks for the modal window to be activated instead.
+// Set by tests: the modal window is shown anew as on Wayland, whatever the platform.
+bool ShowAnewEverywhere = false;
+
+// How many times the main window has lost the focus. A modal window planned to be shown anew
+// before the latest of these is not: the user has moved on since.
+unsigned MainWindowFocusLosses = 0;
+
+bool ShowsModalAnew() {
+    return ShowAnewEverywhere || QGuiApplication::platformName() == QLatin1String("wayland") ||
+           WindowManagerIsWlroots();
+}
+
+// Whether the window system has given the main window the focus, as far as the program knows at
+// this moment. On X11 Qt does not make a blocked window active, it asks for the modal window to
+// be activated instead: the server is asked.
 bool HasTheFocus(const QWidget* mainWindow) {
-    return mainWindow->isActiveWindow() || HasInputFocus(mainWindow->windowHandle());
+    if (HasInputFocus(mainWindow->windowHandle()))
+        return true;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive &&
+           QGuiApplication::focusWindow() == mainWindow->windowHandle() &&
+           mainWindow->isActiveWindow();
 }
 
 // A Wayland client can neither raise a window nor restore a minimised one, and a compositor
 // may answer the request to activate it by only marking it urgent (sway's default, for its
 // Xwayland windows too). What every compositor does bring to the front and focus is a window
 // newly shown, so if the main window still has the focus a moment after the request, the modal
-// window is shown anew; it keeps its widgets, their contents and its modality. Not more than
-// once a second: the focus may reach the window shown anew later than the compositor gives it.
-void ShowAnewIfStillBehind(QWidget* modal, const QWidget* mainWindow) {
+// window is shown anew; it keeps its widgets, their contents, its modality and its size, and
+// its place where the desktop lets a window choose it. Not more than once a second: the focus
+// may reach the window shown anew later than the compositor gives it. Since a window newly
+// shown takes the focus from whatever has it, nothing is shown once the main window has lost
+// the focus after the plan was made, even if it has it again.
+void ShowAnewIfStillBehind(QWidget* modal, const QWidget* mainWindow, unsigned lossesThen) {
     static QElapsedTimer lastShown;
-    if (QApplication::activeModalWidget() != modal || !HasTheFocus(mainWindow))
+    static bool deciding = false;
+    const QPointer<QWidget> alive(modal);
+    const auto stillWanted = [&] {
+        return alive && QApplication::activeModalWidget() == modal &&
+               MainWindowFocusLosses == lossesThen && HasTheFocus(mainWindow);
+    };
+    if (deciding || !stillWanted())
         return;
     if (lastShown.isValid() && lastShown.elapsed() < kShowAnewIntervalMs) {
         const auto wait = static_cast<int>(kShowAnewIntervalMs - lastShown.elapsed());
-        QTimer::singleShot(wait, modal,
-                           [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
+        QTimer::singleShot(wait, modal, [modal, mainWindow, lossesThen] {
+            ShowAnewIfStillBehind(modal, mainWindow, lossesThen);
+        });
         return;
+    }
+    // The compositor may have moved the focus since the program last read its events: they are
+    // read up to now before deciding.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        deciding = true;
+        QGuiApplication::sync();
+        deciding = false;
+        if (!stillWanted())
+            return;
     }
     if (QWindow* window = modal->windowHandle()) {
         lastShown.start();
+        const QRect kept = window->geometry();
         window->setVisible(false);
+        window->setGeometry(kept);
         window->setVisible(true);
     }
 }
@@ -93,9 +132,11 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("wayland") || WindowManagerIsWlroots())
+    if (ShowsModalAnew())
         QTimer::singleShot(kActivationGraceMs, modal,
-                           [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
+                           [modal, mainWindow, losses = MainWindowFocusLosses] {
+                               ShowAnewIfStillBehind(modal, mainWindow, losses);
+                           });
 }
 
 // Watches the main window: ends the message loop once it has really closed, exit() rather than
@@ -127,13 +168,20 @@ protected:
                 Qt::QueuedConnection);
             break;
         case QEvent::WindowActivate:
+            // Only if the program still has the focus when this is handled: the user may have
+            // gone on to another program meanwhile.
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (QWidget* modal = ModalOver(Form))
+                    QWidget* modal = ModalOver(Form);
+                    if (modal && (QGuiApplication::applicationState() == Qt::ApplicationActive ||
+                                  HasTheFocus(Form)))
                         BringBack(modal, Form);
                 },
                 Qt::QueuedConnection);
+            break;
+        case QEvent::WindowDeactivate:
+            ++MainWindowFocusLosses;
             break;
         case QEvent::WindowUnblocked:
             QMetaObject::invokeMethod(
@@ -146,7 +194,8 @@ protected:
             if (!WatchingFocus) {
                 WatchingFocus = true;
                 WhenFocusArrives(Form->windowHandle(), [this] {
-                    if (QWidget* modal = ModalOver(Form); modal && WindowManagerIsWlroots())
+                    if (QWidget* modal = ModalOver(Form);
+                        modal && WindowManagerIsWlroots() && HasTheFocus(Form))
                         BringBack(modal, Form);
                 });
             }
@@ -175,8 +224,8 @@ private:
     bool WatchingFocus = false;
 };
 
-// The error display: the system's message box with the stop icon, centred on the screen as
-// the plain box is, once it has taken its final size on showing.
+// The error display: the system's message box with the stop icon, centred on the user's screen
+// as the plain box is, once it has taken its final size on showing.
 class ErrorBox : public QMessageBox {
 public:
     ErrorBox(const QString& caption, const QString& text, QWidget* mainWindow)
@@ -190,7 +239,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (!event->spontaneous())
-            MoveCentred(this, ScreenRect(), MainWindow);
+            MoveCentred(this, ScreenRect(MainWindow), MainWindow);
     }
 
 private:
@@ -198,7 +247,7 @@ private:
 };
 
 // The plain message box: no icon, one "OK" that is both default and escape button, the text
-// wrapped at half the screen's width into lines of even length, centred on the screen.
+// wrapped at half the screen's width into lines of even length, centred on the user's screen.
 class PlainMessageBox : public QDialog {
 public:
     PlainMessageBox(const QString& caption, const QString& text, QWidget* mainWindow) {
@@ -211,7 +260,7 @@ public:
         label->setObjectName(QStringLiteral("Message"));
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
-        const int limit = ScreenRect().width() / 2;
+        const int limit = ScreenRect(mainWindow).width() / 2;
         const QFontMetrics metrics(label->font());
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
@@ -251,7 +300,7 @@ public:
 
         adjustSize();
         OwnByMainWindow(this, mainWindow);
-        MoveCentred(this, ScreenRect(), mainWindow);
+        MoveCentred(this, ScreenRect(mainWindow), mainWindow);
     }
 };
 
@@ -415,6 +464,10 @@ void TApplication::Beep() {
 
 void TApplication::SetBoxInterceptor(BoxInterceptor interceptor) {
     Interceptor() = std::move(interceptor);
+}
+
+void ShowModalAnewOnAnyPlatform(bool on) {
+    ShowAnewEverywhere = on;
 }
 
 QString ErrorDisplayText(const QString& message) {

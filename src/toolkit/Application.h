@@ -82,6 +82,12 @@ private:
     std::function<void()> FirstPaintWork;
 };
 
+// While a modal window is up and the user activates the main window, the modal window is
+// brought back in front of it; where the desktop may not follow a request to activate it
+// (Wayland, the window manager wlroots runs for Xwayland), it is also shown anew a moment later
+// if the user is still on the main window. Tests have it shown anew on any platform.
+void ShowModalAnewOnAnyPlatform(bool on);
+
 // The one application object of the process; null before it is constructed.
 extern TApplication* Application;
 

@@ -19,7 +19,12 @@
 #include <optional>
 #include <utility>
 
-QRect ScreenRect() {
+QRect ScreenRect(const QWidget* mainWindow) {
+    // Where the main window straddles two monitors, the user is taken to be on the one that
+    // holds most of it, as near as its centre tells.
+    if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized())
+        if (const QScreen* screen = QGuiApplication::screenAt(mainWindow->frameGeometry().center()))
+            return screen->geometry();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry();
     return {0, 0, 640, 480};

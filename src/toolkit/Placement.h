@@ -7,13 +7,15 @@
 
 class QWidget;
 
-// Window placement: the primary screen's rectangle; the top-left corner that centres a window of
+// Window placement: the rectangle of the screen the user is on, the one that holds the main
+// window's centre (the primary screen while the main window is not shown, or where no screen
+// holds its centre); the top-left corner that centres a window of
 // a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
 // window that is about to be shown there, its frame included. The frame is the one the window
 // manager announces, where it does so before the window is shown; else a guess (the frame of an
 // earlier window of the same kind, or the main window's), and the window is centred again once
 // the window manager has told its real frame, if that differs.
-QRect ScreenRect();
+QRect ScreenRect(const QWidget* mainWindow = nullptr);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow);
 // Makes a modal window belong to the main window while that is shown, so that the desktop keeps

@@ -181,8 +181,11 @@ start_bus() {
 # Without -noreset the server resets whenever its last client leaves (a program that ended, an
 # xdotool call), and a client that connects during the reset is refused: a program started
 # then aborts with "could not connect to display".
+# E2E_SCREEN sets the screen's size ("1024x768x24" unless told); E2E_MONITORS lists monitors to
+# split it into ("NAME WxH+X+Y" each, the first the primary), made before the window manager
+# starts, as a desktop with several monitors has them from the outset.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     xvfb_reported() {
         kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start"
@@ -192,8 +195,25 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$WORK/display")"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
+    split_monitors
     start_bus
     start_wm
+}
+
+split_monitors() {
+    [ -n "${E2E_MONITORS:-}" ] || return 0
+    command -v xrandr >/dev/null || fail "xrandr is not installed (make deps installs it)"
+    local name geometry w h x y
+    while read -r name geometry; do
+        [ -n "$name" ] || continue
+        IFS='x+' read -r w h x y <<<"$geometry"
+        # Sizes in millimetres at 96 dots per inch. The screen's own monitor stays listed after
+        # these (Qt lists it last, and the first one made is its primary screen).
+        xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" none ||
+            fail "xrandr could not make monitor $name $geometry"
+        xrandr --listmonitors | grep -q " $name $w/[0-9]*x$h/[0-9]*+$x+$y" ||
+            fail "monitor $name is not at $geometry: $(xrandr --listmonitors)"
+    done <<<"$E2E_MONITORS"
 }
 
 # The window manager named by QUIB_E2E_WM, with its stock settings (none of the user's), ready
@@ -230,6 +250,42 @@ start_wm() {
     # past that when a program starts. Framing a window of its own shows it is.
     E2E_TIMEOUT=$E2E_TIMEOUT /usr/bin/python3 "$E2E_LIB_DIR/x11.py" frames ||
         fail "$E2E_WM frames no window"
+}
+
+# "x y width height" of a window's frame: the client area where the X server has it, grown by
+# the frame the window manager has put on it.
+frame_of() {
+    local info x y w h extents
+    info=$(xwininfo -id "$1") || fail "window $1 is gone"
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ,)
+    [ -n "$extents" ] || fail "$E2E_WM put no frame extents on window $1"
+    set -- $extents # left, right, top, bottom
+    [ "$3" -gt 0 ] || fail "$E2E_WM gave window $1 no title bar: $extents"
+    echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+
+# expect_centred <window> <what> <x y width height of what it is centred over>
+# A window shown before the window manager told its frame is moved when the frame is told, which
+# on a loaded machine can come a moment after the window is mapped: the frame is given a few
+# seconds to come to the centre. Every place it was seen at is in the failure message.
+CENTRE_SETTLE_S=5
+expect_centred() {
+    local id=$1 what=$2 seen="" frame left top deadline=$((SECONDS + CENTRE_SETTLE_S))
+    shift 2
+    while :; do
+        frame=$(frame_of "$id")
+        set -- $frame "${@: -4}"
+        left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
+        [ "$1 $2" = "$left $top" ] && return
+        [[ " $seen " == *" $1,$2 "* ]] || seen="$seen $1,$2"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top (seen at:$seen in ${CENTRE_SETTLE_S} s)"
+        sleep 0.05
+    done
 }
 
 # libfaketime preloaded into the program itself (not through the faketime wrapper, which

@@ -148,6 +148,47 @@ print(front[-1] if front else "")')
 [ "$(atspi value "spin button" 年)" = 1990 ] ||
     fail_showing "the dialog came back without the year the user had set"
 
+# The user focuses the main window and goes on to another program a moment later, again and
+# again (QUIB_SWAY_RACE_ROUNDS times, none unless set): the dialog brought back must not take the
+# focus from that program. The other program is a second Quib in a folder of its own.
+RACE_ROUNDS=${QUIB_SWAY_RACE_ROUNDS:-0}
+if [ "$SWAY_MODE" = native ] && [ "$RACE_ROUNDS" -gt 0 ]; then
+    mkdir -p "$WORK/other"
+    printf '1950 1 1 ' >"$WORK/other/Birth.txt"
+    OTHER="Quib - 誕生日1950年1月1日"
+    (cd "$WORK/other" && TZ=UTC exec "$QUIB" >"$WORK/other.log" 2>&1) &
+    other_pid=$!
+    other_shown() { sway_titles | grep -qx "$OTHER"; }
+    wait_for "the other program did not appear" other_shown
+    focused() {
+        swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"):
+        print(node.get("name"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+    }
+    taken=0
+    for round in $(seq "$RACE_ROUNDS"); do
+        swaymsg "[title=\"^Quib - 誕生日1945\"] focus" >/dev/null || fail "sway could not focus the main window"
+        sleep 0.2
+        swaymsg "[title=\"^Quib - 誕生日1950\"] focus" >/dev/null || fail "sway could not focus the other program"
+        sleep 1.5
+        now=$(focused)
+        [ "$now" = "$OTHER" ] || { taken=$((taken + 1)); echo "round $round: the focus is on $now" >&2; }
+    done
+    echo "sway: the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
+    [ "$taken" -eq 0 ] || fail_showing "the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
+    kill "$other_pid" 2>/dev/null || true
+    other_gone() { ! sway_titles | grep -qx "$OTHER"; }
+    wait_for "the other program did not end" other_gone
+    swaymsg "[title=\"^Quib - 誕生日1945\"] focus" >/dev/null || fail "sway could not focus the main window"
+    back_in_front() { [ "$(focused)" = "$DIALOG" ]; }
+    wait_for "the dialog did not come back once the main window was focused again" back_in_front
+fi
+
 # A close request to the main window with the dialog up changes nothing.
 kill_window "^Quib - "
 both_shown() { sway_titles | grep -qx "$MAIN" && sway_titles | grep -qx "$DIALOG"; }

@@ -16,42 +16,6 @@ source "$(dirname "$0")/e2e-lib.sh"
 # The screen start_xvfb makes.
 SCREEN="0 0 1024 768"
 
-# "x y width height" of a window's frame: the client area where the X server has it, grown by
-# the frame the window manager has put on it.
-frame_of() {
-    local info x y w h extents
-    info=$(xwininfo -id "$1") || fail "window $1 is gone"
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ,)
-    [ -n "$extents" ] || fail "$E2E_WM put no frame extents on window $1"
-    set -- $extents # left, right, top, bottom
-    [ "$3" -gt 0 ] || fail "$E2E_WM gave window $1 no title bar: $extents"
-    echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
-}
-
-# expect_centred <window> <what> <x y width height of what it is centred over>
-# A window shown before the window manager told its frame is moved when the frame is told, which
-# on a loaded machine can come a moment after the window is mapped: the frame is given a few
-# seconds to come to the centre. Every place it was seen at is in the failure message.
-CENTRE_SETTLE_S=5
-expect_centred() {
-    local id=$1 what=$2 seen="" frame left top deadline=$((SECONDS + CENTRE_SETTLE_S))
-    shift 2
-    while :; do
-        frame=$(frame_of "$id")
-        set -- $frame "${@: -4}"
-        left=$(($5 + ($7 - $3) / 2)) top=$(($6 + ($8 - $4) / 2))
-        [ "$1 $2" = "$left $top" ] && return
-        [[ " $seen " == *" $1,$2 "* ]] || seen="$seen $1,$2"
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "$what: frame ${3}x$4 at $1,$2; centred it would be at $left,$top (seen at:$seen in ${CENTRE_SETTLE_S} s)"
-        sleep 0.05
-    done
-}
-
 hex() { printf '0x%x' "$1"; }
 
 # The window on the root that holds the window: the frame the window manager put around it.
@@ -216,6 +180,20 @@ wm_close "$about"
 wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
     fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
+# The user clicks the main window (its title bar, then inside it) while the dialog is up, then
+# closes the dialog with a close request: the keys reach the main window without another click,
+# whatever order the window manager gives the focus and the dialog goes in.
+open_date_dialog
+read -r main_x main_y _ _ < <(frame_of "$win")
+xdotool mousemove $((main_x + 150)) $((main_y + 6)) click 1
+xdotool mousemove --window "$win" 300 150 click 1
+wait_for "clicking the main window did not leave the date dialog in front of it" dialog_back
+wm_close "$dlg"
+wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
+xdotool key --clearmodifiers alt+a
+about=$(wait_window '^バージョン情報$')
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 
 # The boxes shown while the main window is up belong to it and are centred on the screen, not
 # over the main window, which is first moved aside: the application's error display (31
