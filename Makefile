@@ -31,6 +31,9 @@ TEST_PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 TEST_PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
 TEST_PACKAGES += sway xwayland util-linux
+# Qt's platform headers: the in-process tests make Qt hand its accessibility events on, as a
+# screen reader's bridge does, where the offscreen platform has none.
+TEST_PACKAGES += qt6-base-private-dev
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev

@@ -58,6 +58,17 @@ bool HasTheFocus(const QWidget* mainWindow) {
     return mainWindow->isActiveWindow() || HasInputFocus(mainWindow->windowHandle());
 }
 
+std::function<bool()>& ActivationMayGoUnanswered() {
+    static std::function<bool()> answer;
+    return answer;
+}
+
+bool ActivationMayGoUnansweredHere() {
+    if (const auto& answer = ActivationMayGoUnanswered())
+        return answer();
+    return QGuiApplication::platformName() == QLatin1String("wayland") || WindowManagerIsWlroots();
+}
+
 // A Wayland client can neither raise a window nor restore a minimised one, and a compositor
 // may answer the request to activate it by only marking it urgent (sway's default, for its
 // Xwayland windows too). What every compositor does bring to the front and focus is a window
@@ -90,7 +101,7 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("wayland") || WindowManagerIsWlroots())
+    if (ActivationMayGoUnansweredHere())
         QTimer::singleShot(kActivationGraceMs, modal,
                            [modal, mainWindow] { ShowAnewIfStillBehind(modal, mainWindow); });
 }
@@ -397,6 +408,10 @@ void TApplication::Beep() {
 
 void TApplication::SetBoxInterceptor(BoxInterceptor interceptor) {
     Interceptor() = std::move(interceptor);
+}
+
+void SetActivationMayGoUnanswered(std::function<bool()> answer) {
+    ActivationMayGoUnanswered() = std::move(answer);
 }
 
 QString ErrorDisplayText(const QString& message) {

@@ -82,6 +82,12 @@ private:
     std::function<void()> FirstPaintWork;
 };
 
+// Whether the window system may leave a request to activate a window unanswered (a Wayland
+// compositor; the window manager wlroots compositors run for Xwayland), so that a modal window
+// brought back in front of the main window is shown anew if the main window still has the focus
+// a moment later. Tests stand in for the platform's answer; an empty function restores it.
+void SetActivationMayGoUnanswered(std::function<bool()> answer);
+
 // The one application object of the process; null before it is constructed.
 extern TApplication* Application;
 
