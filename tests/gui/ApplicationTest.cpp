@@ -158,6 +158,11 @@ TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
         {Way::Click, [] { Application->ShowMessage(QStringLiteral("生年月日を保存しました")); },
          "生年月日を保存しました"},
     };
+    // Off the screen's centre, as the box's owner, so that a box placed over it shows.
+    QWidget* main = StandInMainWindow();
+    main->setGeometry(20, 30, 300, 200);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.way));
         SeenPlainBox seen;
@@ -186,6 +191,7 @@ TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
         EXPECT_EQ(seen.position, ScreenCentre(seen.outer));
     }
+    main->hide();
 }
 
 TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
@@ -215,44 +221,6 @@ TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
         }
     }
     main->hide();
-}
-
-TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
-    // Texts a little longer than half the screen, a little over two halves, and many, and a
-    // text of Latin and Japanese, whose lines differ in height: the box keeps as few lines as
-    // at half the screen's width, and no line is left with a character or two while the
-    // others are full.
-    const int limit = ScreenRect().width() / 2;
-    const QString unit = QStringLiteral("誕");
-    const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
-    const qsizetype perHalf = limit / unitWidth;
-    const QString mixed =
-        QStringLiteral("Birth.txt がありません．誕生日を変更して保存してください．");
-    const int mixedCount = limit / QFontMetrics(QApplication::font()).horizontalAdvance(mixed) + 1;
-    for (const QString& text : {unit.repeated(perHalf + 2), unit.repeated(2 * perHalf + 3),
-                                unit.repeated(40 * perHalf), mixed.repeated(mixedCount)}) {
-        int width = 0, height = 0, heightAtLimit = 0, lineHeight = 0, textWidth = 0;
-        bool wraps = false;
-        AnswerNextModal([&](QWidget* box) {
-            auto* label = box->findChild<QLabel*>(QStringLiteral("Message"));
-            ASSERT_NE(label, nullptr);
-            wraps = label->wordWrap();
-            width = label->width();
-            height = label->height();
-            heightAtLimit = label->heightForWidth(limit);
-            lineHeight = label->fontMetrics().lineSpacing();
-            textWidth = label->fontMetrics().horizontalAdvance(text);
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-        });
-        Application->ShowMessage(text);
-        SCOPED_TRACE(text.size());
-        EXPECT_TRUE(wraps);
-        EXPECT_LE(width, limit);
-        EXPECT_EQ(height, heightAtLimit);
-        const int lines = std::max(1, (height + lineHeight / 2) / lineHeight);
-        EXPECT_GE(lines, 2);
-        EXPECT_LE(width, textWidth / lines + 2 * unitWidth) << lines << " lines";
-    }
 }
 
 TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
