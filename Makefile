@@ -33,6 +33,9 @@ TEST_PACKAGES += qt6ct
 TEST_PACKAGES += sway xwayland util-linux
 # Maximising and restoring a window as a window manager's boxes do.
 TEST_PACKAGES += wmctrl
+# Qt's platform headers: the in-process tests make Qt hand its accessibility events on, as a
+# screen reader's bridge does, where the offscreen platform has none.
+TEST_PACKAGES += qt6-base-private-dev
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev

@@ -56,17 +56,9 @@ QWidget* ModalOver(const QWidget* mainWindow) {
     return modal != mainWindow ? modal : nullptr;
 }
 
-// Set by tests: the modal window is shown anew as on Wayland, whatever the platform.
-bool ShowAnewEverywhere = false;
-
 // How many times the main window has lost the focus. A modal window planned to be shown anew
 // before the latest of these is not: the user has moved on since.
 unsigned MainWindowFocusLosses = 0;
-
-bool ShowsModalAnew() {
-    return ShowAnewEverywhere || QGuiApplication::platformName() == QLatin1String("wayland") ||
-           WindowManagerIsWlroots();
-}
 
 // Whether the window system has given the main window the focus, as far as the program knows at
 // this moment. On X11 Qt does not make a blocked window active, it asks for the modal window to
@@ -77,6 +69,17 @@ bool HasTheFocus(const QWidget* mainWindow) {
     return QGuiApplication::applicationState() == Qt::ApplicationActive &&
            QGuiApplication::focusWindow() == mainWindow->windowHandle() &&
            mainWindow->isActiveWindow();
+}
+
+std::function<bool()>& ActivationMayGoUnanswered() {
+    static std::function<bool()> answer;
+    return answer;
+}
+
+bool ActivationMayGoUnansweredHere() {
+    if (const auto& answer = ActivationMayGoUnanswered())
+        return answer();
+    return QGuiApplication::platformName() == QLatin1String("wayland") || WindowManagerIsWlroots();
 }
 
 // A Wayland client can neither raise a window nor restore a minimised one, and a compositor
@@ -132,7 +135,7 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
-    if (ShowsModalAnew())
+    if (ActivationMayGoUnansweredHere())
         QTimer::singleShot(kActivationGraceMs, modal,
                            [modal, mainWindow, losses = MainWindowFocusLosses] {
                                ShowAnewIfStillBehind(modal, mainWindow, losses);
@@ -466,8 +469,8 @@ void TApplication::SetBoxInterceptor(BoxInterceptor interceptor) {
     Interceptor() = std::move(interceptor);
 }
 
-void ShowModalAnewOnAnyPlatform(bool on) {
-    ShowAnewEverywhere = on;
+void SetActivationMayGoUnanswered(std::function<bool()> answer) {
+    ActivationMayGoUnanswered() = std::move(answer);
 }
 
 QString ErrorDisplayText(const QString& message) {

@@ -82,11 +82,11 @@ private:
     std::function<void()> FirstPaintWork;
 };
 
-// While a modal window is up and the user activates the main window, the modal window is
-// brought back in front of it; where the desktop may not follow a request to activate it
-// (Wayland, the window manager wlroots runs for Xwayland), it is also shown anew a moment later
-// if the user is still on the main window. Tests have it shown anew on any platform.
-void ShowModalAnewOnAnyPlatform(bool on);
+// Whether the window system may leave a request to activate a window unanswered (a Wayland
+// compositor; the window manager wlroots compositors run for Xwayland), so that a modal window
+// brought back in front of the main window is shown anew if the user is still on the main window
+// a moment later. Tests stand in for the platform's answer; an empty function restores it.
+void SetActivationMayGoUnanswered(std::function<bool()> answer);
 
 // The one application object of the process; null before it is constructed.
 extern TApplication* Application;

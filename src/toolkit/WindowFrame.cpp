@@ -3,6 +3,11 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+QMargins FrameFromExtents(const std::array<std::uint32_t, 4>& extents) {
+    return {static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+            static_cast<int>(extents[1]), static_cast<int>(extents[3])};
+}
+
 #if defined(QUIB_HAVE_XCB) && QT_CONFIG(xcb)
 
 #include <QAbstractNativeEventFilter>
@@ -142,8 +147,7 @@ std::optional<QMargins> FrameExtentsOf(xcb_connection_t* c, xcb_window_t window,
     if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) != 16)
         return std::nullopt;
     const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
+    return FrameFromExtents({e[0], e[1], e[2], e[3]});
 }
 
 xcb_connection_t* QtConnection() {

@@ -5,10 +5,16 @@
 // and where it has put the keyboard.
 #include <QMargins>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 class QWindow;
+
+// The frame as margins from the X11 frame extents property's four values, which come in the
+// order left, right, top, bottom.
+QMargins FrameFromExtents(const std::array<std::uint32_t, 4>& extents);
 
 // The frame (left, top, right, bottom) that the running window manager will give the window,
 // as it answers before the window is mapped. Nothing where no window manager is running, where

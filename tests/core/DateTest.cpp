@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace {
 using std::uint16_t;
@@ -279,6 +282,54 @@ TEST_F(ClockTest, SystemClockIsUsedAgainAfterRestoring) {
     EXPECT_GE(now, utcDays + kUnixEpochSerial - 1);
     EXPECT_LT(now, utcDays + kUnixEpochSerial + 2);
 }
+
+#ifndef _WIN32
+// The system clock's fields against the C library's own reading of the same instant, in a zone
+// far from UTC so that a reading in UTC shows: between two readings taken around it, to the
+// millisecond.
+TEST(SystemClock, ReadsTheLocalWallClockToTheMillisecond) {
+    const char* const saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    for (const char* zone : {"<+14>-14", "<-11>11"}) {
+        SCOPED_TRACE(zone);
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        const auto fields = [](const LocalTime& t) {
+            return std::tuple{t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond};
+        };
+        const auto local = [](const timespec& at) {
+            std::tm tm{};
+            ::localtime_r(&at.tv_sec, &tm);
+            return LocalTime{tm.tm_year + 1900,
+                             tm.tm_mon + 1,
+                             tm.tm_mday,
+                             tm.tm_hour,
+                             tm.tm_min,
+                             tm.tm_sec,
+                             static_cast<int>(at.tv_nsec / 1000000)};
+        };
+        // Until a reading falls past the first millisecond of its second, where a count of
+        // microseconds and one of milliseconds cannot agree.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            timespec before{}, after{};
+            ::clock_gettime(CLOCK_REALTIME, &before);
+            const LocalTime read = SystemClock();
+            ::clock_gettime(CLOCK_REALTIME, &after);
+            EXPECT_GE(read.Millisecond, 0);
+            EXPECT_LE(read.Millisecond, 999);
+            EXPECT_LE(fields(local(before)), fields(read));
+            EXPECT_LE(fields(read), fields(local(after)));
+            if (before.tv_sec == after.tv_sec && before.tv_nsec >= 1000000)
+                break;
+        }
+    }
+    if (saved)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+#endif
 
 TEST(DaysInMonth, EveryMonthAgainstStdChrono) {
     using namespace std::chrono;

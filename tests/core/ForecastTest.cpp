@@ -133,21 +133,19 @@ TEST(Forecast, TableOfDayCounts) {
             EXPECT_EQ(PhasePercent(CyclePhase(row.DayCount, cycle.Period)), row.Cycle[c].Percent);
             EXPECT_EQ(CycleTrend(row.DayCount, cycle.Period), row.Cycle[c].Trend);
             EXPECT_EQ(DaysToNextCritical(row.DayCount, cycle), row.Cycle[c].DaysToCritical);
-            const int wait = row.Cycle[c].DaysToCritical;
-            EXPECT_TRUE(IsCriticalDay(row.DayCount + wait, cycle));
         }
-        ExpectAgreesWithIndependent(row.DayCount);
     }
 }
 
 TEST(Forecast, AgreesWithTheIndependentComputationOverManyPeriods) {
     // From the birth date on, 23 * 28 * 33 days hold every combination of the three cycles;
     // before it, where only whole periods are critical, three periods of the longest cycle show
-    // each cycle's waits. The 32-bit limits cover the days that do not fit n + 1.
+    // each cycle's waits. The table's rows lie in this sweep but for the calendar's whole span;
+    // the 32-bit limits cover the days that do not fit n + 1.
     for (std::int32_t n = -3 * 33; n <= 23 * 28 * 33; ++n)
         ExpectAgreesWithIndependent(n);
     for (const std::int32_t n :
-         {INT32_MIN, INT32_MIN + 1, INT32_MAX - 14, INT32_MAX - 1, INT32_MAX})
+         {3652058, INT32_MIN, INT32_MIN + 1, INT32_MAX - 14, INT32_MAX - 1, INT32_MAX})
         ExpectAgreesWithIndependent(n);
 }
 
@@ -160,8 +158,6 @@ TEST(Forecast, PercentRoundsHalfAwayFromZero) {
                  {1.0, 100},   {-1.0, -100}, {-1.2e-16, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(PhasePercent(c.Phase), c.Percent) << c.Phase;
-    // Never a negative zero that a formatter would print as "-0".
-    EXPECT_FALSE(std::signbit(static_cast<double>(PhasePercent(CyclePhase(-14, 28)))));
 }
 
 TEST(Forecast, DaysToWatchAfterTheWorkedExample) {

@@ -27,17 +27,25 @@ if [ -z "${QUIB_ORCA_INSIDE:-}" ]; then
     done
     HOME_DIR=$(mktemp -d)
     trap 'rm -rf "$HOME_DIR"' EXIT
+    # The scripts and the program are run from a copy in the home folder: the user they run as
+    # may not be able to read the checkout or the build (a home folder of mode 700, a folder
+    # made by mktemp).
+    mkdir "$HOME_DIR/e2e"
+    cp "$HERE"/*.sh "$HERE"/*.py "$HOME_DIR/e2e/"
+    cp "$QUIB" "$HOME_DIR/e2e/quib"
     as_user=()
     if [ "$(id -u)" = 0 ]; then
         # An id without a name that no one else uses: root's processes, and so other tests', stay
         # out of sight.
         ORCA_UID=${QUIB_ORCA_UID:-64123}
-        chown "$ORCA_UID:$ORCA_UID" "$HOME_DIR"
+        chown -R "$ORCA_UID:$ORCA_UID" "$HOME_DIR"
         as_user=(setpriv --reuid="$ORCA_UID" --regid="$ORCA_UID" --clear-groups)
     fi
     status=0
-    "${as_user[@]}" unshare --user --map-root-user --pid --fork --mount-proc \
-        env QUIB_ORCA_INSIDE=1 HOME="$HOME_DIR" bash "$0" "$QUIB" "$HOME_DIR" || status=$?
+    # From the home folder: the test's own working folder may be out of the user's reach too.
+    (cd "$HOME_DIR" && "${as_user[@]}" unshare --user --map-root-user --pid --fork --mount-proc \
+        env QUIB_ORCA_INSIDE=1 HOME="$HOME_DIR" \
+        bash "$HOME_DIR/e2e/orca.sh" "$HOME_DIR/e2e/quib" "$HOME_DIR") || status=$?
     [ -f "$HOME_DIR/orca-transcript.txt" ] && cp "$HOME_DIR/orca-transcript.txt" "$OUT/"
     exit "$status"
 fi

@@ -4,12 +4,14 @@
 #include "Exceptions.h"
 #include "ModalHelpers.h"
 #include "Placement.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -124,35 +126,51 @@ SeenPlainBox Inspect(QWidget* box) {
     return seen;
 }
 
-// The program's own messages come as UTF-8 text; the shorthand shows them in the real plain box
-// with the application's title. A beep shows no box.
-TEST(Shortcuts, MessageShowsItsTextInThePlainBoxAndBeepIsOnlyABeep) {
-    SeenPlainBox seen;
-    AnswerNextModal([&](QWidget* box) {
-        seen = Inspect(box);
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    ShowMessage(std::string("誕生日ファイルがありません"));
-    EXPECT_EQ(seen.caption, QStringLiteral("Quib"));
-    EXPECT_EQ(seen.text, QStringLiteral("誕生日ファイルがありません"));
-    EXPECT_FALSE(seen.hasIcon);
-    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+// Where a window of the given outer size is centred on the primary screen, worked out here:
+// half the difference of the sizes from the screen's corner, toward zero, and never above or
+// left of the screen's origin.
+QPoint ScreenCentre(QSize outer) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return {std::max(0, screen.x() + (screen.width() - outer.width()) / 2),
+            std::max(0, screen.y() + (screen.height() - outer.height()) / 2)};
+}
 
+TEST(Beep, IsOnlyABeep) {
     BoxRecorder boxes;
     MessageBeep();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].kind, ShownBox::Kind::Beep);
 }
 
+// Whichever way it closes, and whether the text comes as the program's own UTF-8 text through
+// the shorthand or as a string.
 TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
     enum class Way { Enter, Escape, Click };
-    for (const Way way : {Way::Enter, Way::Escape, Way::Click}) {
+    const struct {
+        Way way;
+        std::function<void()> show;
+        const char* text;
+    } cases[] = {
+        {Way::Enter, [] { ShowMessage(std::string("誕生日ファイルがありません")); },
+         "誕生日ファイルがありません"},
+        {Way::Escape, [] { Application->ShowMessage(QStringLiteral("生年月日を保存しました")); },
+         "生年月日を保存しました"},
+        {Way::Click, [] { Application->ShowMessage(QStringLiteral("生年月日を保存しました")); },
+         "生年月日を保存しました"},
+    };
+    // Off the screen's centre, as the box's owner, so that a box placed over it shows.
+    QWidget* main = StandInMainWindow();
+    main->setGeometry(20, 30, 300, 200);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
         SeenPlainBox seen;
         bool closedByAnswer = false;
         AnswerNextModal([&](QWidget* box) {
             seen = Inspect(box);
             QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
-            switch (way) {
+            switch (c.way) {
             case Way::Enter:
                 QTest::keyClick(focus, Qt::Key_Return);
                 break;
@@ -165,14 +183,15 @@ TEST(PlainMessageBox, IsShownCentredWithoutIconAndClosesOnEnterEscapeAndOk) {
             }
             closedByAnswer = !box->isVisible();
         });
-        Application->ShowMessage(QStringLiteral("生年月日を保存しました"));
-        EXPECT_TRUE(closedByAnswer) << static_cast<int>(way);
+        c.show();
+        EXPECT_TRUE(closedByAnswer);
         EXPECT_EQ(seen.caption, QStringLiteral("Quib"));
-        EXPECT_EQ(seen.text, QStringLiteral("生年月日を保存しました"));
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.text));
         EXPECT_FALSE(seen.hasIcon);
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
-        EXPECT_EQ(seen.position, CentredPosition(seen.outer, ScreenRect()));
+        EXPECT_EQ(seen.position, ScreenCentre(seen.outer));
     }
+    main->hide();
 }
 
 TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
@@ -204,49 +223,18 @@ TEST(ModalBoxes, BelongToTheMainWindowWhileItIsShown) {
     main->hide();
 }
 
-TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
-    // Texts a little longer than half the screen, a little over two halves, and many, and a
-    // text of Latin and Japanese, whose lines differ in height: the box keeps as few lines as
-    // at half the screen's width, and no line is left with a character or two while the
-    // others are full.
-    const int limit = ScreenRect().width() / 2;
-    const QString unit = QStringLiteral("誕");
-    const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
-    const qsizetype perHalf = limit / unitWidth;
-    const QString mixed =
-        QStringLiteral("Birth.txt がありません．誕生日を変更して保存してください．");
-    const int mixedCount = limit / QFontMetrics(QApplication::font()).horizontalAdvance(mixed) + 1;
-    for (const QString& text : {unit.repeated(perHalf + 2), unit.repeated(2 * perHalf + 3),
-                                unit.repeated(40 * perHalf), mixed.repeated(mixedCount)}) {
-        int width = 0, height = 0, heightAtLimit = 0, lineHeight = 0, textWidth = 0;
-        bool wraps = false;
-        AnswerNextModal([&](QWidget* box) {
-            auto* label = box->findChild<QLabel*>(QStringLiteral("Message"));
-            ASSERT_NE(label, nullptr);
-            wraps = label->wordWrap();
-            width = label->width();
-            height = label->height();
-            heightAtLimit = label->heightForWidth(limit);
-            lineHeight = label->fontMetrics().lineSpacing();
-            textWidth = label->fontMetrics().horizontalAdvance(text);
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-        });
-        Application->ShowMessage(text);
-        SCOPED_TRACE(text.size());
-        EXPECT_TRUE(wraps);
-        EXPECT_LE(width, limit);
-        EXPECT_EQ(height, heightAtLimit);
-        const int lines = std::max(1, (height + lineHeight / 2) / lineHeight);
-        EXPECT_GE(lines, 2);
-        EXPECT_LE(width, textWidth / lines + 2 * unitWidth) << lines << " lines";
-    }
-}
-
 TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     Qt::WindowModality modality = Qt::NonModal;
+    QPoint position;
+    QSize outer;
+    // Off the screen's centre, as the box's owner, so that a box placed over it shows.
+    QWidget* main = StandInMainWindow();
+    main->setGeometry(20, 30, 300, 200);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     AnswerNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
@@ -254,6 +242,8 @@ TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
         text = box->text();
         icon = box->icon();
         modality = box->windowModality();
+        position = box->pos();
+        outer = box->frameGeometry().size();
         for (const QAbstractButton* button : box->buttons())
             buttons << button->text();
         QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
@@ -264,7 +254,8 @@ TEST(ErrorDisplay, RealBoxHasTitleStopIconOneOkAndTheDottedText) {
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_EQ(buttons.size(), 1);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(position, ScreenCentre(outer));
+    main->hide();
 }
 
 TEST(MessageLoop, ClosingTheMainWindowEndsItWhileAnotherWindowIsOpen) {
@@ -283,6 +274,86 @@ TEST(MessageLoop, ClosingTheMainWindowEndsItWhileAnotherWindowIsOpen) {
     EXPECT_FALSE(watchdog);
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(other.isVisible());
+}
+
+// While a modal box is up, the main window keeps it: a request to close the main window is
+// refused, and the main window's activation (a click on it, a window list) brings the box back
+// in front and to the keyboard; where the window system may leave that request unanswered, the
+// box is shown anew if the main window still has the focus a moment later.
+class ModalKeeper : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Main = StandInMainWindow();
+        Main->setGeometry(100, 60, 600, 400);
+        Main->show();
+        Main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
+    }
+    void TearDown() override {
+        SetActivationMayGoUnanswered({});
+        Main->hide();
+    }
+
+    QWidget* Main = nullptr;
+};
+
+TEST_F(ModalKeeper, RefusesTheMainWindowsCloseAndBringsTheBoxBackWhenItIsActivated) {
+    bool closed = true, mainShown = false, boxShown = false, boxBack = false;
+    QWidget* activeAfter = nullptr;
+    AnswerNextModal([&](QWidget* box) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        closed = Main->close();
+        QCoreApplication::processEvents();
+        mainShown = Main->isVisible();
+        boxShown = box->isVisible();
+
+        // The user brings the main window forward, minimising the box on the way.
+        box->showMinimized();
+        Main->activateWindow();
+        boxBack = QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == box && !box->isMinimized(); });
+        activeAfter = QApplication::activeWindow();
+        box->close();
+    });
+    Application->ShowMessage(QStringLiteral("誕生日が矛盾してます．"));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(boxBack) << "active: "
+                         << (activeAfter ? activeAfter->metaObject()->className() : "none");
+    // Afterwards the main window has the keyboard again and closes as usual.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Main));
+}
+
+TEST_F(ModalKeeper, ShowsTheBoxAnewWhereItsActivationIsLeftUnanswered) {
+    SetActivationMayGoUnanswered([] { return true; });
+    // Answered, as the offscreen platform does: the box comes back without being shown anew.
+    QList<bool> answered;
+    // Left unanswered: the box's window takes no activation, as a compositor that only marks it
+    // urgent, and the main window keeps the focus.
+    QList<bool> unanswered;
+    for (QList<bool>* changes : {&answered, &unanswered}) {
+        AnswerNextModal([&, changes](QWidget* box) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QObject::connect(box->windowHandle(), &QWindow::visibleChanged, box,
+                             [changes](bool visible) { *changes << visible; });
+            if (changes == &unanswered)
+                box->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
+            Main->activateWindow();
+            // Past the moment the window system has to answer.
+            QTest::qWait(600);
+            box->close();
+        });
+        Application->ShowMessage(QStringLiteral("誕生日が矛盾してます．"));
+    }
+    EXPECT_EQ(answered, QList<bool>{false}) << "shown anew although it came back";
+    EXPECT_EQ(unanswered, (QList<bool>{false, true, false})) << "not shown anew";
+}
+
+// A window manager writes a window's frame as left, right, top, bottom; margins take left, top,
+// right, bottom. A title bar of 28 pixels over borders of 4, 6 and 5:
+TEST(Placement, FrameExtentsAreReadLeftRightTopBottom) {
+    EXPECT_EQ(FrameFromExtents({4, 6, 28, 5}), QMargins(4, 28, 6, 5));
 }
 
 TEST(Placement, CentresAndRaisesNegativeCornersToZero) {

@@ -2,6 +2,7 @@
 // and saving the birth date, changing and stepping the target date, the return to today, the
 // About box and Exit. The date dialog is answered through its boxes and buttons.
 #include "About.h"
+#include "AccessibilityEvents.h"
 #include "Application.h"
 #include "Clock.h"
 #include "DateFormat.h"
@@ -211,6 +212,7 @@ protected:
 };
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -765,9 +767,14 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     }
 
     // The chart's description follows each refresh: the day and the three status words, which
-    // are also spoken after each refresh.
+    // are also spoken after each refresh, as the announcer's showing to screen readers.
     const TAnnouncer* announcer = Form->findChild<TAnnouncer*>();
     ASSERT_NE(announcer, nullptr);
+    const AccessibilityEvents events;
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QCoreApplication::processEvents();
+    const qsizetype before = events.ShownNames(announcer).size();
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "2000年5月15日 身体 好調 感情 好調 知性 不調");
     EXPECT_EQ(announcer->Text(), "2000年5月15日 身体 好調 感情 好調 知性 不調");
@@ -775,12 +782,19 @@ TEST_F(CommandsTest, EveryControlHasANameAScreenReaderCanAnnounce) {
     EXPECT_EQ(AccessibleText(Form->Image1, QAccessible::Description),
               "1945年8月15日 身体 要注意 感情 要注意 知性 要注意");
     EXPECT_EQ(announcer->Text(), "1945年8月15日 身体 要注意 感情 要注意 知性 要注意");
+    ASSERT_EQ(events.ShownNames(announcer).size(), before + 1);
+    EXPECT_THAT(events.ShownNames(announcer).back().toStdString(),
+                HasSubstr("身体 要注意 感情 要注意 知性 要注意"));
     // A new birth date is told with the day, once.
     BirthDate.SetDate(1950, 1, 2);
     SetTarget(2000, 5, 15);
     EXPECT_THAT(announcer->Text().toStdString(), StartsWith("誕生日1950年1月2日 2000年5月15日 "));
     SetTarget(2000, 5, 16);
     EXPECT_THAT(announcer->Text().toStdString(), StartsWith("2000年5月16日 "));
+    const QStringList heard = events.ShownNames(announcer);
+    ASSERT_EQ(heard.size(), before + 3);
+    EXPECT_THAT(heard[before + 1].toStdString(), StartsWith("誕生日1950年1月2日 "));
+    EXPECT_EQ(heard.back(), announcer->Text());
 
     // The About box is read with its name and version as it opens.
     EXPECT_EQ(AccessibleText(AboutBox, QAccessible::Description),

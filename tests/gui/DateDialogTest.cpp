@@ -1,4 +1,5 @@
 // The date entry dialog, driven through its real boxes, arrows, buttons and keys.
+#include "AccessibilityEvents.h"
 #include "Application.h"
 #include "BoxRecorder.h"
 #include "Contrast.h"
@@ -138,9 +139,10 @@ TEST_F(DateDialog, FormHasItsControlsWhereTheyBelong) {
 }
 
 TEST_F(DateDialog, ScreenReadersHearItsValuesAsItOpensAndADayItClampsWhileOpen) {
-    QStringList heard;
-    QObject::connect(dialog.findChild<TAnnouncer*>(), &TAnnouncer::Spoken,
-                     [&](const QString& text) { heard << text; });
+    const AccessibilityEvents events;
+    const TAnnouncer* announcer = dialog.findChild<TAnnouncer*>();
+    ASSERT_NE(announcer, nullptr);
+    const auto heard = [&] { return events.ShownNames(announcer); };
     // Setup clamps 31 to 29 before the dialog is shown: the opening values tell it.
     dialog.Setup(kMin, kTargetMax, Date(2000, 1, 31));
     dialog.Setup(kMin, kTargetMax, Date(2000, 2, 15));
@@ -151,14 +153,14 @@ TEST_F(DateDialog, ScreenReadersHearItsValuesAsItOpensAndADayItClampsWhileOpen) 
     ShowModeless();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(heard().isEmpty());
     // The focus is on the month while the day changes: that change is spoken.
     Step(Spin::Month, -1, Via::Key);
     EXPECT_EQ(Shown(dialog), QStringLiteral("2000/2/29"));
-    EXPECT_EQ(heard, QStringList{QStringLiteral("29日")});
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("29日")});
     // A step that leaves the day alone says nothing.
     Step(Spin::Month, -1, Via::Key);
-    EXPECT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard().size(), 1);
     dialog.hide();
 }
 

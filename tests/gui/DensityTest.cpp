@@ -1,15 +1,22 @@
 // The main window's pictures at the device pixel ratio this process runs at (QT_SCALE_FACTOR,
 // set by CTest: 1, 1.25, 1.5, 2 and 3): bitmaps with one pixel per device pixel, lines one
 // device pixel wide, columns and curve vertices where the chart's formulas put them for the
-// device width and height, and the window showing the bitmap pixel for pixel.
+// device width and height, and the window showing the bitmap pixel for pixel; and the plain
+// message box's lines.
 #include "MainWindowFixture.h"
+#include "ModalHelpers.h"
 #include "PixelTestSupport.h"
+#include "Placement.h"
 #include "Rhythm.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -144,6 +151,50 @@ TEST_F(DensityTest, TheWindowShowsEachBitmapPixelOnOneDevicePixel) {
     // The swatch alone, from its own top-left corner.
     const QImage swatch = ToImage(*form.Image3->Picture().Image());
     EXPECT_EQ(form.Image3->grab().toImage().convertToFormat(QImage::Format_RGB32), swatch);
+}
+
+// At every ratio: the lines' heights in logical pixels, and so where the text wraps, differ.
+TEST(PlainMessageBox, WrapsLongTextWithinHalfTheScreenWidthIntoEvenLines) {
+    // Texts a little longer than half the screen, a little over two halves, and many, and a
+    // text of Latin and Japanese, whose lines differ in height: the box keeps as few lines as
+    // at half the screen's width, and no line is left with a character or two while the
+    // others are full.
+    const int limit = ScreenRect().width() / 2;
+    const QString unit = QStringLiteral("誕");
+    const int unitWidth = QFontMetrics(QApplication::font()).horizontalAdvance(unit);
+    const qsizetype perHalf = limit / unitWidth;
+    const QString mixed =
+        QStringLiteral("Birth.txt がありません．誕生日を変更して保存してください．");
+    const int mixedCount = limit / QFontMetrics(QApplication::font()).horizontalAdvance(mixed) + 1;
+    for (const QString& text : {unit.repeated(perHalf + 2), unit.repeated(2 * perHalf + 3),
+                                unit.repeated(40 * perHalf), mixed.repeated(mixedCount)}) {
+        int width = 0, height = 0, heightAtLimit = 0, lineHeight = 0, textWidth = 0;
+        bool wraps = false;
+        AnswerNextModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("Message"));
+            ASSERT_NE(label, nullptr);
+            wraps = label->wordWrap();
+            width = label->width();
+            height = label->height();
+            heightAtLimit = label->heightForWidth(limit);
+            lineHeight = label->fontMetrics().lineSpacing();
+            textWidth = label->fontMetrics().horizontalAdvance(text);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        Application->ShowMessage(text);
+        SCOPED_TRACE(text.size());
+        EXPECT_TRUE(wraps);
+        EXPECT_LE(width, limit);
+        // Lines of Latin and Japanese differ in height by a pixel or two at some ratios: lines
+        // are counted, not pixels.
+        const auto linesOf = [lineHeight](int pixels) {
+            return std::max(1, (pixels + lineHeight / 2) / lineHeight);
+        };
+        const int lines = linesOf(height);
+        EXPECT_EQ(lines, linesOf(heightAtLimit));
+        EXPECT_GE(lines, 2);
+        EXPECT_LE(width, textWidth / lines + 2 * unitWidth) << lines << " lines";
+    }
 }
 
 } // namespace

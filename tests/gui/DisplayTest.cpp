@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -138,32 +139,39 @@ TEST(Display, PlatformChosenOverQtOnlyOnGnomesWaylandSession) {
                                                       {"XDG_SESSION_TYPE", "wayland"},
                                                       {"WAYLAND_DISPLAY", "wayland-0"},
                                                       {"DISPLAY", ":0"}};
-    const auto with = [&gnome](const std::map<std::string, std::string>& changes) {
+    // A change without a value unsets the variable; an empty value sets it empty.
+    const auto with = [&gnome](const std::map<std::string, std::optional<std::string>>& changes) {
         std::map<std::string, std::string> settings = gnome;
         for (const auto& [name, value] : changes)
-            if (value.empty())
-                settings.erase(name);
+            if (value)
+                settings[name] = *value;
             else
-                settings[name] = value;
+                settings.erase(name);
         return settings;
     };
+    const std::optional<std::string> unset;
     const struct {
         const char* What;
-        std::map<std::string, std::string> Settings; // an empty value: the variable is unset
+        std::map<std::string, std::string> Settings;
         const char* Platforms;
     } cases[] = {
         {"GNOME on Wayland", gnome, "xcb;wayland"},
         {"a distribution's GNOME", with({{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}}), "xcb;wayland"},
         {"GNOME Classic", with({{"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}}), "xcb;wayland"},
-        {"a session known by its socket alone", with({{"XDG_SESSION_TYPE", ""}}), "xcb;wayland"},
-        {"a session known by its type alone", with({{"WAYLAND_DISPLAY", ""}}), "xcb;wayland"},
+        {"a session known by its socket alone", with({{"XDG_SESSION_TYPE", unset}}), "xcb;wayland"},
+        {"a session known by its type alone", with({{"WAYLAND_DISPLAY", unset}}), "xcb;wayland"},
         {"the user's choice", with({{"QT_QPA_PLATFORM", "wayland"}}), ""},
-        {"no Xwayland to go to", with({{"DISPLAY", ""}}), ""},
-        {"GNOME on X11", with({{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", ""}}), ""},
+        // Set but empty, as a session script may leave it: no choice at all.
+        {"an empty QT_QPA_PLATFORM", with({{"QT_QPA_PLATFORM", ""}}), "xcb;wayland"},
+        {"an empty DISPLAY", with({{"DISPLAY", ""}}), ""},
+        {"an empty WAYLAND_DISPLAY on a Wayland session", with({{"WAYLAND_DISPLAY", ""}}),
+         "xcb;wayland"},
+        {"no Xwayland to go to", with({{"DISPLAY", unset}}), ""},
+        {"GNOME on X11", with({{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", unset}}), ""},
         {"KDE Plasma on Wayland", with({{"XDG_CURRENT_DESKTOP", "KDE"}}), ""},
         {"sway", with({{"XDG_CURRENT_DESKTOP", "sway"}}), ""},
         {"a name that only contains GNOME", with({{"XDG_CURRENT_DESKTOP", "GNOMEish"}}), ""},
-        {"no desktop named", with({{"XDG_CURRENT_DESKTOP", ""}}), ""},
+        {"no desktop named", with({{"XDG_CURRENT_DESKTOP", unset}}), ""},
     };
     for (const auto& c : cases) {
         DisplaySettings settings;

@@ -45,9 +45,11 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class ModalShownAnew : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { ShowModalAnewOnAnyPlatform(true); }
+    void SetUp() override {
+        SetActivationMayGoUnanswered([] { return true; });
+    }
     void TearDown() override {
-        ShowModalAnewOnAnyPlatform(false);
+        SetActivationMayGoUnanswered({});
         StandInMainWindow()->hide();
     }
 };

@@ -15,10 +15,12 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -66,6 +68,12 @@ protected:
         QHelpEvent help(QEvent::ToolTip, at, Form->Image1->mapToGlobal(at));
         QApplication::sendEvent(Form->Image1, &help);
     }
+    // The pointer moving over the chart without resting.
+    void MovePointer(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), Form->Image1->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->Image1, &move);
+    }
     static QString Description(QObject* object) {
         return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description);
     }
@@ -91,6 +99,20 @@ TEST_F(OutlookTest, ChartShowsTheValuesOfTheColumnNearestThePointer) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Form->Image1, &leave);
     EXPECT_TRUE(TipHidden());
+
+    // The tip holds while the pointer moves within its column's reach (x 187 to 205 for the
+    // target's column at 196) and goes as it crosses into a neighbour's, on either side.
+    const struct { int Within, Beyond; } reaches[] = {{205, 206}, {187, 186}};
+    for (const auto& reach : reaches) {
+        SCOPED_TRACE(reach.Beyond);
+        Hover({196, 40});
+        ASSERT_TRUE(QToolTip::isVisible());
+        MovePointer({reach.Within, 40});
+        QTest::qWait(400);
+        EXPECT_TRUE(QToolTip::isVisible());
+        MovePointer({reach.Beyond, 40});
+        EXPECT_TRUE(TipHidden());
+    }
 
     // Columns lie at 0, 19, 39, ... 372 and 392: half way between two the left one holds.
     const struct {
@@ -181,6 +203,13 @@ TEST_F(OutlookTest, CopyPutsThePictureAndTheSummaryOnTheClipboardFromKeysAndMenu
 
     QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
     expectCopied("Ctrl+C");
+    // Every copy key of the platform's, Ctrl+Insert among them.
+    const QList<QKeySequence> copyKeys = QKeySequence::keyBindings(QKeySequence::Copy);
+    ASSERT_TRUE(copyKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Insert)));
+    for (const QKeySequence& keys : copyKeys) {
+        QTest::keySequence(Form.get(), keys);
+        expectCopied(keys.toString().toUtf8().constData());
+    }
 
     // Right click on the chart: a menu of one item that shows its shortcut.
     const QPoint at(100, 30);

@@ -1,6 +1,7 @@
 // What screen readers are told beyond the controls: texts spoken without the focus moving, and
 // the plain message box read as an alert.
 #include "ScreenReader.h"
+#include "AccessibilityEvents.h"
 #include "Application.h"
 #include "Exceptions.h"
 #include "ModalHelpers.h"
@@ -22,40 +23,38 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    // Screen readers are told only where a platform bridge listens, which the offscreen
-    // platform has not; the announcer reports each text it hands on.
-    void Listen(TAnnouncer* announcer) {
-        QObject::connect(announcer, &TAnnouncer::Spoken,
-                         [this](const QString& text) { heard << text; });
-    }
-    bool HeardCount(qsizetype count) {
-        return QTest::qWaitFor([&] { return heard.size() >= count; }) && heard.size() == count;
-    }
+    // What screen readers were told of the announcer: the texts of its showings.
+    QStringList Heard() const { return Events.ShownNames(Announcer); }
+    bool HeardCount(qsizetype count) const { return Events.WaitShown(Announcer, count); }
 
-    QStringList heard;
+    AccessibilityEvents Events;
+    const TAnnouncer* Announcer = nullptr;
 };
 
 TEST_F(Announcements, AreSpokenWhileTheirWindowIsActiveAndOtherwiseWaitForIt) {
     QWidget window;
     window.resize(200, 100);
     auto* announcer = new TAnnouncer(&window);
-    Listen(announcer);
+    Announcer = announcer;
+    QStringList signalled;
+    QObject::connect(announcer, &TAnnouncer::Spoken,
+                     [&signalled](const QString& text) { signalled << text; });
     EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
     // Before the window was ever active (a refresh at start-up): only the latest text waits.
     announcer->Announce(QStringLiteral("2000/05/15 身体 好調"));
     announcer->Announce(QStringLiteral("2000/05/16 身体 要注意"));
-    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(Heard().isEmpty());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name),
               QStringLiteral("2000/05/16 身体 要注意"));
     EXPECT_TRUE(announcer->Pending());
     Activate(&window);
-    ASSERT_TRUE(HeardCount(1)) << heard.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(heard.back(), QStringLiteral("2000/05/16 身体 要注意"));
+    ASSERT_TRUE(HeardCount(1)) << Heard().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Heard().back(), QStringLiteral("2000/05/16 身体 要注意"));
 
     // While the window is active: at once, and again when the text has not changed.
     announcer->Announce(QStringLiteral("2000/05/17"));
     announcer->Announce(QStringLiteral("2000/05/17"));
-    EXPECT_EQ(heard.mid(1),
+    EXPECT_EQ(Heard().mid(1),
               (QStringList{QStringLiteral("2000/05/17"), QStringLiteral("2000/05/17")}));
     EXPECT_FALSE(announcer->Pending());
     // Never on screen.
@@ -66,15 +65,17 @@ TEST_F(Announcements, AreSpokenWhileTheirWindowIsActiveAndOtherwiseWaitForIt) {
     other.resize(100, 100);
     Activate(&other);
     announcer->Announce(QStringLiteral("2000/05/18"));
-    EXPECT_EQ(heard.size(), 3);
+    EXPECT_EQ(Heard().size(), 3);
     Activate(&window);
     ASSERT_TRUE(HeardCount(4));
-    EXPECT_EQ(heard.back(), QStringLiteral("2000/05/18"));
+    EXPECT_EQ(Heard().back(), QStringLiteral("2000/05/18"));
     // Coming back with nothing waiting says nothing.
     Activate(&other);
     Activate(&window);
     QCoreApplication::processEvents();
-    EXPECT_EQ(heard.size(), 4);
+    EXPECT_EQ(Heard().size(), 4);
+    // The announcer's own signal tells of each text as it is handed on.
+    EXPECT_EQ(signalled, Heard());
 }
 
 // Role, name and texts of a box, as a screen reader reads it.
