@@ -187,7 +187,7 @@ public:
         case QEvent::Show:
             // After Qt has written its own hints, before the window is mapped.
             Window->winId();
-            AskForMaximiseWithoutResize(Window->windowHandle());
+            AskForMaximiseWithoutResize(Window->windowHandle(), [this] { RecentreOnNextFrame(); });
             break;
         case QEvent::Resize:
         case QEvent::WindowStateChange:
@@ -201,6 +201,36 @@ public:
     }
 
 private:
+    // The frame the window manager draws once resizing is allowed can differ from the first
+    // (openbox adds a grip at the bottom), and may be told after the window has shown. This watch
+    // takes over the centring on each frame told from the first placement's: for the frame the
+    // window manager drew before it read the new hints and for the one after, while the user has
+    // neither moved the window nor changed its state.
+    void RecentreOnNextFrame() {
+        const QPointer<QWidget> widget(Window);
+        struct Watch {
+            QPoint At;
+            std::optional<QMargins> Last; // the same frame may be told more than once
+            int Left = 2;
+        };
+        auto watch = std::make_shared<Watch>(Watch{Window->geometry().topLeft(), std::nullopt});
+        WhenFrameAnnounced(Window->windowHandle(), [widget, watch](const QMargins& told) {
+            if (!widget || widget->windowState() != Qt::WindowNoState ||
+                widget->geometry().topLeft() != watch->At)
+                return false;
+            if (watch->Last == told)
+                return true;
+            watch->Last = told;
+            LearnedFrames()[KindOf(widget)] = told;
+            const QRect over = ScreenRect();
+            if (ClientPlace(widget, over, told) != watch->At) {
+                Place(widget, over, told);
+                watch->At = widget->geometry().topLeft();
+            }
+            return --watch->Left > 0;
+        });
+    }
+
     void Keep() {
         constexpr Qt::WindowStates kOwnSize =
             Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;

@@ -347,7 +347,9 @@ public:
 
     // Whether the window manager has shown that it needs resizing allowed for maximising.
     bool NeedsResize(xcb_window_t window) const { return Resizable.count(window) != 0; }
-    void Watch(xcb_window_t window) { Watched.insert(window); }
+    void Watch(xcb_window_t window, std::function<void()> askedAgain) {
+        Watched[window] = std::move(askedAgain);
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message,
                            qintptr* /*result*/) override {
@@ -362,16 +364,21 @@ public:
             notify->atom != AtomsOf(qt)[AllowedActions] || Watched.count(notify->window) == 0)
             return false;
         // One answer is enough: the window manager has read the hints by the time it writes it.
-        Watched.erase(notify->window);
+        const auto found = Watched.find(notify->window);
+        const std::function<void()> askedAgain = std::move(found->second);
+        Watched.erase(found);
         if (!AllowsMaximise(qt, notify->window)) {
             Resizable.insert(notify->window);
             WriteMaximiseHints(qt, notify->window, true);
+            // Told before this program reads the window manager's answer to the new hints.
+            if (askedAgain)
+                askedAgain();
         }
         return false;
     }
 
 private:
-    std::set<xcb_window_t> Watched;
+    std::map<xcb_window_t, std::function<void()>> Watched;
     std::set<xcb_window_t> Resizable;
 };
 
@@ -451,7 +458,7 @@ void WhenFocusArrives(QWindow* window, std::function<void()> then) {
         FocusWatch::Instance().Add(window, std::move(then));
 }
 
-void AskForMaximiseWithoutResize(const QWindow* window) {
+void AskForMaximiseWithoutResize(const QWindow* window, std::function<void()> askedAgain) {
     xcb_connection_t* qt = QtConnection();
     if (!window || !qt)
         return;
@@ -459,7 +466,7 @@ void AskForMaximiseWithoutResize(const QWindow* window) {
     MaximiseWatch& watch = MaximiseWatch::Instance();
     const bool resizable = watch.NeedsResize(id);
     if (!resizable)
-        watch.Watch(id);
+        watch.Watch(id, std::move(askedAgain));
     WriteMaximiseHints(qt, id, resizable);
 }
 
@@ -495,7 +502,7 @@ void WhenFrameAnnounced(QWindow*, std::function<bool(const QMargins&)>) {}
 
 void WhenFocusArrives(QWindow*, std::function<void()>) {}
 
-void AskForMaximiseWithoutResize(const QWindow*) {}
+void AskForMaximiseWithoutResize(const QWindow*, std::function<void()>) {}
 
 bool WindowManagerIsWlroots() {
     return false;

@@ -43,8 +43,9 @@ void WhenFocusArrives(QWindow* window, std::function<void()> then);
 // (many offer that only with resizing) is asked again with resizing allowed, for good: whoever
 // shows the window undoes resizes that are not a maximise. Call it after the toolkit has made
 // the native window and before it is mapped; nothing on other platforms, where the window's size
-// limits alone tell the compositor what to offer.
-void AskForMaximiseWithoutResize(const QWindow* window);
+// limits alone tell the compositor what to offer. `askedAgain` is called when the second request
+// goes out: the frame may change with it (openbox adds a grip at the bottom).
+void AskForMaximiseWithoutResize(const QWindow* window, std::function<void()> askedAgain = {});
 
 // Whether the X11 window manager is the one wlroots compositors (sway among them) run for their
 // Xwayland windows, which hands a request to activate a window to the compositor: sway only
