@@ -31,6 +31,8 @@ TEST_PACKAGES += fluxbox kwin-x11 kwin-style-breeze kwin-wayland mutter
 TEST_PACKAGES += qt6ct
 # The tiling Wayland compositor, run headless; setpriv starts it as an unprivileged user.
 TEST_PACKAGES += sway xwayland util-linux
+# A Japanese input method as Japanese users type with it: fcitx5, Mozc and fcitx5's Qt 6 plugin.
+TEST_PACKAGES += fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev
