@@ -94,9 +94,13 @@ finish() {
 trap finish EXIT
 fcitx5 --disable=wayland,waylandim >"$WORK/fcitx5.log" 2>&1 &
 FCITX_PID=$!
+# Ready once it owns its bus name and has loaded Mozc. The name is asked of the bus itself: a
+# call to fcitx5 before it owns the name would make the bus start another fcitx5.
 fcitx_ready() {
     kill -0 "$FCITX_PID" 2>/dev/null || fail "fcitx5 ended at start: $(cat "$WORK/fcitx5.log")"
-    fcitx5-remote >/dev/null 2>&1 && grep -q "Loaded addon mozc" "$WORK/fcitx5.log"
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true' &&
+        grep -q "Loaded addon mozc" "$WORK/fcitx5.log"
 }
 wait_for "fcitx5 did not come up with Mozc" fcitx_ready
 export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
@@ -135,12 +139,14 @@ mozc_on() {
 
 # The focused box's text, copied as the user would (Ctrl+A, Ctrl+C): the keys go through the
 # input method like the typing before them, so the copy is of what that typing left. The
-# clipboard first holds a mark of the test's own, so that a copy that never happens is seen.
+# clipboard first holds a mark of the test's own, so that a copy that never happens is seen (an
+# empty box copies nothing). xclip stays to serve the mark until the program takes the
+# clipboard: it must not hold this function's output open.
 box_text() {
-    printf 'not copied' | xclip -selection clipboard
+    printf 'not copied' | xclip -selection clipboard >/dev/null 2>&1
     xdotool key --clearmodifiers ctrl+a ctrl+c
     copied() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != 'not copied' ]; }
-    wait_for "Ctrl+C copied nothing from the box" copied
+    wait_for "Ctrl+C copied nothing from the box (an empty box or no focus)" copied
     xclip -o -selection clipboard
 }
 
