@@ -36,6 +36,8 @@ TEST_PACKAGES += wmctrl
 # Qt's platform headers: the in-process tests make Qt hand its accessibility events on, as a
 # screen reader's bridge does, where the offscreen platform has none.
 TEST_PACKAGES += qt6-base-private-dev
+# A Japanese input method as Japanese users type with it: fcitx5, Mozc and fcitx5's Qt 6 plugin.
+TEST_PACKAGES += fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev

@@ -93,19 +93,24 @@ void TUpDown::SetPosition(int value) {
 void TUpDown::CommitComposition() {
     if (!Box || Composing.isEmpty())
         return;
-    // The input method commits its own composition, as it would when the focus moves.
-    if (Box->hasFocus())
+    const QString shown = Composing;
+    CommitSeen = false;
+    // The input method commits its own composition, as it would when the focus moves. Input
+    // methods answer different requests: IBus a commit, fcitx5 only a reset (which commits what
+    // it shows); each of them once, so the reset is asked only of one that has not committed.
+    if (Box->hasFocus()) {
         QGuiApplication::inputMethod()->commit();
-    if (Composing.isEmpty())
-        return;
-    // An input method that did not answer: commit what the box shows, and have the input method
-    // start afresh rather than go on composing text the box has already taken.
-    QInputMethodEvent commit;
-    commit.setCommitString(Composing);
-    QCoreApplication::sendEvent(Box, &commit);
+        if (!CommitSeen)
+            QGuiApplication::inputMethod()->reset();
+    }
+    // An input method that dropped its composition, or none that answered: commit what the box
+    // showed.
+    if (!CommitSeen) {
+        QInputMethodEvent commit;
+        commit.setCommitString(shown);
+        QCoreApplication::sendEvent(Box, &commit);
+    }
     Composing.clear();
-    if (Box->hasFocus())
-        QGuiApplication::inputMethod()->reset();
 }
 
 void TUpDown::ArrowPress(int delta) {
@@ -178,8 +183,12 @@ bool TUpDown::ReadBox(int& value) const {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Box && event->type() == QEvent::InputMethod)
-        Composing = static_cast<QInputMethodEvent*>(event)->preeditString();
+    if (watched == Box && event->type() == QEvent::InputMethod) {
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        Composing = input->preeditString();
+        if (!input->commitString().isEmpty())
+            CommitSeen = true;
+    }
     // A double click in the box ends a composition there: the box drops what it showed and
     // leaves the rest to the input method, whose answer comes as an input method event.
     if (watched == Box && event->type() == QEvent::MouseButtonDblClick)

@@ -93,4 +93,6 @@ private:
     bool ThousandsOn = true;
     // The input method's text being composed in the box, not yet part of its text.
     QString Composing;
+    // Whether the input method has committed text in the box since CommitComposition asked it to.
+    bool CommitSeen = false;
 };
