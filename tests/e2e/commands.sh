@@ -8,26 +8,6 @@ QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
 source "$(dirname "$0")/e2e-lib.sh"
 
-visible_program_windows() {
-    { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null || true; } | wc -l
-}
-
-# Opens a menu of the bar with its Alt shortcut and waits for its popup to show; the popup
-# then takes the keys.
-open_menu() {
-    local before
-    before=$(visible_program_windows)
-    press "$win" "$1"
-    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
-    wait_for "$1 opened no menu" more_windows
-}
-
-# Waits until the main window's title is the given text.
-wait_title() {
-    title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
-    wait_for "the title did not become '$1'" title_is "$1"
-}
-
 printf '1945 8 15 ' >Birth.txt
 start_xvfb
 start_quib

@@ -328,6 +328,34 @@ visible_window_count() {
     find_windows "$1" | wc -l
 }
 
+# How many of the program's windows are visible, menus' popups among them.
+visible_program_windows() {
+    { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null || true; } | wc -l
+}
+
+# Opens a menu of the main window's ($win) bar with its Alt shortcut and waits for its popup to
+# show; the popup then takes the keys.
+open_menu() {
+    local before
+    before=$(visible_program_windows)
+    press "$win" "$1"
+    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
+    wait_for "$1 opened no menu" more_windows
+}
+
+# 日付変更(&E) -> 誕生日の変更, its first item; the dialog's id in $dlg. The focus starts on OK.
+open_birth_date_dialog() {
+    open_menu alt+e
+    press "$win" Return
+    dlg=$(wait_window '^誕生日の変更$')
+}
+
+# Waits until the main window's ($win) title is the given text.
+wait_title() {
+    title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
+    wait_for "the title did not become '$1' (it is '$(xdotool getwindowname "$win")')" title_is "$1"
+}
+
 # Gives the window the keyboard focus and types the keys. A window manager gives the focus to
 # the window it activates and ignores a plain focus request; without one, nothing activates.
 press() {

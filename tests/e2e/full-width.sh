@@ -8,26 +8,6 @@ QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
 source "$(dirname "$0")/e2e-lib.sh"
 
-wait_title() {
-    title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
-    wait_for "the title did not become '$1' (it is '$(xdotool getwindowname "$win")')" title_is "$1"
-}
-
-visible_program_windows() {
-    { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null || true; } | wc -l
-}
-
-# 日付変更(&E) -> 誕生日の変更, its first item, once the menu has opened; the focus starts on OK.
-open_dialog() {
-    local before
-    before=$(visible_program_windows)
-    press "$win" alt+e
-    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
-    wait_for "alt+e opened no menu" more_windows
-    press "$win" Return
-    dlg=$(wait_window '^誕生日の変更$')
-}
-
 # Replaces the text of the focused box with the characters given.
 type_box() {
     xdotool key --clearmodifiers ctrl+a BackSpace
@@ -54,7 +34,7 @@ win=$(wait_window '^Quib - ')
 wait_title "Quib - 誕生日1945年8月15日"
 
 # Year, month and day typed full-width, then OK.
-open_dialog
+open_birth_date_dialog
 press "$dlg" Tab
 type_box '１９５０'
 xdotool key Tab
@@ -66,7 +46,7 @@ wait_title "Quib - 誕生日1950年3月20日"
 no_error_box "after OK with full-width digits"
 
 # The year typed full-width, then Up in the box: the step is from the number typed.
-open_dialog
+open_birth_date_dialog
 press "$dlg" Tab
 type_box '１９６０'
 xdotool key Up
@@ -75,7 +55,7 @@ wait_title "Quib - 誕生日1961年3月20日"
 no_error_box "after Up from a full-width year"
 
 # A full-width day 31, then the month stepped up from 3 to 4: the day becomes 30, no error.
-open_dialog
+open_birth_date_dialog
 press "$dlg" Tab Tab Tab
 type_box '３１'
 xdotool key shift+Tab Up

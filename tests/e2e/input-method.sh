@@ -105,26 +105,6 @@ fcitx_ready() {
 wait_for "fcitx5 did not come up with Mozc" fcitx_ready
 export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
 
-wait_title() {
-    title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
-    wait_for "the title did not become '$1' (it is '$(xdotool getwindowname "$win")')" title_is "$1"
-}
-
-visible_program_windows() {
-    { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null || true; } | wc -l
-}
-
-# 日付変更(&E) -> 誕生日の変更, its first item, once the menu has opened; the focus starts on OK.
-open_dialog() {
-    local before
-    before=$(visible_program_windows)
-    press "$win" alt+e
-    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
-    wait_for "alt+e opened no menu" more_windows
-    press "$win" Return
-    dlg=$(wait_window '^誕生日の変更$')
-}
-
 no_error_box() {
     [ "$(visible_window_count '^Quib$')" -eq 0 ] || fail "an error display appeared: $1"
 }
@@ -187,7 +167,7 @@ wait_title "Quib - 誕生日1945年8月15日"
 
 # Year, month and day typed with Mozc on, each committed with Return (Mozc's first candidate,
 # full-width digits as it types them unless told otherwise), then OK.
-open_dialog
+open_birth_date_dialog
 press "$dlg" Tab
 mozc_on
 xdotool key --delay 50 ctrl+a 1 9 5 0 Return
@@ -202,7 +182,7 @@ wait_title "Quib - 誕生日1950年3月20日"
 no_error_box "after OK with the date typed through Mozc"
 
 # The year typed again through Mozc and committed, then Up in the box: the step is from it.
-open_dialog
+open_birth_date_dialog
 press "$dlg" Tab
 mozc_on
 xdotool key --delay 50 ctrl+a 1 9 5 0 Return

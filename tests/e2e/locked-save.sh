@@ -6,28 +6,14 @@
 QUIB=$(realpath "$1")
 source "$(dirname "$0")/e2e-lib.sh"
 
-visible_program_windows() {
-    { xdotool search --onlyvisible --classname '^quib$' 2>/dev/null || true; } | wc -l
-}
-open_menu() {
-    local before
-    before=$(visible_program_windows)
-    press "$win" "$1"
-    more_windows() { [ "$(visible_program_windows)" -gt "$before" ]; }
-    wait_for "$1 opened no menu" more_windows
-}
-title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
-
 printf '1945 8 15 ' >Birth.txt
 start_xvfb
 start_quib
 win=$(wait_window '^Quib - ')
 
-open_menu alt+e
-press "$win" Return
-dlg=$(wait_window '^誕生日の変更$')
+open_birth_date_dialog
 press "$dlg" Tab ctrl+a 1 9 9 0 Tab ctrl+a 7 Tab ctrl+a 4 Tab Tab Return
-wait_for "the birth date did not change" title_is "Quib - 誕生日1990年7月4日"
+wait_title "Quib - 誕生日1990年7月4日"
 
 # A classic exclusive lock, held for longer than the whole wait below: a save that waited for
 # it would write once it is gone, and no failure box would come.
