@@ -2,6 +2,7 @@
 // the offscreen platform with two such screens side by side.
 #include "Chart.h"
 #include "MainWindowFixture.h"
+#include "OffscreenScreens.h"
 #include "PixelTestSupport.h"
 
 #include <QGuiApplication>
@@ -59,18 +60,9 @@ TEST_F(ScreenMoveTest, ChartAndSwatchesAreDrawnAgainForTheNewRatioFromTheSameSta
 
 int main(int argc, char** argv) {
     // Two screens side by side, the second with two device pixels to the logical one.
-    QTemporaryFile config;
-    if (!config.open())
-        return 1;
-    config.write(R"({"screens": [
+    return RunOnScreens(argc, argv, R"({"screens": [
         {"name": "one", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
          "logicalBaseDpi": 96, "dpr": 1},
         {"name": "two", "x": 1024, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
          "logicalBaseDpi": 96, "dpr": 2}]})");
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    ::testing::InitGoogleMock(&argc, argv);
-    TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Quib"));
-    return RUN_ALL_TESTS();
 }

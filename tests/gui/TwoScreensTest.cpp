@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "ModalHelpers.h"
+#include "OffscreenScreens.h"
 #include "Placement.h"
 
 #include <QApplication>
@@ -120,18 +121,9 @@ TEST_F(TwoScreens, AboutBoxReopensWhereItWasHiddenWhereverTheMainWindowHasGone) 
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryFile config;
-    if (!config.open())
-        return 1;
-    config.write(R"({"screens": [
+    return RunOnScreens(argc, argv, R"({"screens": [
         {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96,
          "logicalBaseDpi": 96, "dpr": 1},
         {"name": "right", "x": 1280, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
          "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    ::testing::InitGoogleMock(&argc, argv);
-    TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Quib"));
-    return RUN_ALL_TESTS();
 }
