@@ -75,26 +75,73 @@ Frame FrameOf(QWidget* window, const QWidget* main) {
 QPoint ClientPlace(const QWidget* window, const QRect& over, const QMargins& frame) {
     return CentredPosition(window->size().grownBy(frame), over) + QPoint(frame.left(), frame.top());
 }
-void Place(QWidget* window, const QRect& over, const QMargins& frame) {
-    window->setGeometry(QRect(ClientPlace(window, over, frame), window->size()));
-}
+
+// How the program last centred a window: over what, on which frame, and where that put the
+// client area. Every watch that centres the window again goes through it, so that none of them
+// puts the window back where another has just taken it away from.
+class Centring : public QObject {
+public:
+    static Centring& Of(QWidget* window) {
+        // Found by its name: without a meta-object of its own, any child would pass for it.
+        auto* kept = window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
+        return kept ? *static_cast<Centring*>(kept) : *new Centring(window);
+    }
+
+    void Centre(const QRect& over, const QMargins& frame) {
+        Over = over;
+        Frame = frame;
+        Window->setGeometry(QRect(ClientPlace(Window, over, frame), Window->size()));
+        At = Window->geometry().topLeft();
+    }
+    // Where the window was last centred, on the frame the window manager has now told, or else
+    // on the last one.
+    void CentreAgain(std::optional<QMargins> frame = std::nullopt) {
+        if (!Frame)
+            return;
+        frame = frame.value_or(*Frame);
+        if (*frame != *Frame || Window->geometry().topLeft() != ClientPlace(Window, Over, *frame))
+            Centre(Over, *frame);
+    }
+    // Once hidden, where the window comes next is decided afresh.
+    void Forget() { Frame.reset(); }
+    bool Centred() const { return Frame.has_value(); }
+    // Elsewhere than the program put it: moved by the user, or, for a moment after the window
+    // manager has put its frame round it, seen by Qt inside that frame rather than on the screen.
+    bool Elsewhere() const { return Window->geometry().topLeft() != At; }
+
+private:
+    static constexpr const char* kName = "quib-centring";
+
+    explicit Centring(QWidget* window) : QObject(window), Window(window) {
+        setObjectName(kName);
+        window->winId();
+        QObject::connect(window->windowHandle(), &QWindow::visibleChanged, this,
+                         [this](bool shown) {
+                             if (!shown)
+                                 Forget();
+                         });
+    }
+
+    QWidget* Window;
+    QRect Over;
+    std::optional<QMargins> Frame;
+    QPoint At;
+};
 
 // A window manager that is still framing the window when the program moves it can leave it a
 // pixel or so off the place asked for (openbox does on a loaded machine). When the window is
 // first shown, it is put where the frame it was last told centres it.
 class PlaceOnFirstExpose : public QObject {
 public:
-    PlaceOnFirstExpose(QWidget* window, const QRect& over,
-                       std::shared_ptr<std::optional<QMargins>> used)
-        : QObject(window->windowHandle()), Widget(window), Over(over), Used(std::move(used)) {
+    explicit PlaceOnFirstExpose(QWidget* window) : QObject(window->windowHandle()), Widget(window) {
         window->windowHandle()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
             return false;
-        if (Widget && *Used && Widget->pos() != ClientPlace(Widget, Over, **Used))
-            Place(Widget, Over, **Used);
+        if (Widget)
+            Centring::Of(Widget).CentreAgain();
         deleteLater();
         watched->removeEventFilter(this);
         return false;
@@ -102,14 +149,13 @@ public:
 
 private:
     QPointer<QWidget> Widget;
-    QRect Over;
-    std::shared_ptr<std::optional<QMargins>> Used;
 };
 } // namespace
 
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow) {
     const Frame frame = FrameOf(window, mainWindow);
-    Place(window, over, frame.Margins);
+    Centring& centring = Centring::Of(window);
+    centring.Centre(over, frame.Margins);
     if (frame.Known)
         return;
     // Shown on the guess; when the window manager tells the frame (an answer that came late,
@@ -117,21 +163,14 @@ void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow) 
     // centres it. Once the window manager has shown it, or it has been hidden, it is the user's.
     const QPointer<QWidget> widget(window);
     const FrameKind kind = KindOf(window);
-    auto used = std::make_shared<std::optional<QMargins>>(frame.Margins);
     QWindow* handle = window->windowHandle();
-    QObject::connect(handle, &QWindow::visibleChanged, handle, [used](bool visible) {
-        if (!visible)
-            used->reset();
-    });
-    new PlaceOnFirstExpose(window, over, used);
-    WhenFrameAnnounced(handle, [widget, over, kind, used](const QMargins& told) {
+    const QPointer<Centring> watched(&centring);
+    new PlaceOnFirstExpose(window);
+    WhenFrameAnnounced(handle, [widget, watched, kind](const QMargins& told) {
         LearnedFrames()[kind] = told;
-        if (!widget || !*used)
+        if (!widget || !watched || !watched->Centred())
             return false;
-        if (told != **used || widget->pos() != ClientPlace(widget, over, told)) {
-            Place(widget, over, told);
-            *used = told;
-        }
+        watched->CentreAgain(told);
         return !widget->windowHandle()->isExposed();
     });
 }
@@ -209,24 +248,21 @@ private:
     void RecentreOnNextFrame() {
         const QPointer<QWidget> widget(Window);
         struct Watch {
-            QPoint At;
             std::optional<QMargins> Last; // the same frame may be told more than once
             int Left = 2;
         };
-        auto watch = std::make_shared<Watch>(Watch{Window->geometry().topLeft(), std::nullopt});
+        auto watch = std::make_shared<Watch>();
         WhenFrameAnnounced(Window->windowHandle(), [widget, watch](const QMargins& told) {
-            if (!widget || widget->windowState() != Qt::WindowNoState ||
-                widget->geometry().topLeft() != watch->At)
+            if (!widget || widget->windowState() != Qt::WindowNoState)
                 return false;
-            if (watch->Last == told)
+            Centring& centring = Centring::Of(widget);
+            // Nothing is done while the window is elsewhere, but the watch goes on for the
+            // frames still to come.
+            if (!centring.Centred() || centring.Elsewhere() || watch->Last == told)
                 return true;
             watch->Last = told;
             LearnedFrames()[KindOf(widget)] = told;
-            const QRect over = ScreenRect();
-            if (ClientPlace(widget, over, told) != watch->At) {
-                Place(widget, over, told);
-                watch->At = widget->geometry().topLeft();
-            }
+            centring.CentreAgain(told);
             return --watch->Left > 0;
         });
     }

@@ -19,6 +19,7 @@ QMargins FrameFromExtents(const std::array<std::uint32_t, 4>& extents) {
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -188,9 +189,10 @@ public:
         return *watch;
     }
 
+    // Several watches may wait on one window; each is told every frame until it says it is done.
     void Add(xcb_connection_t* qt, QWindow* window, std::function<bool(const QMargins&)> then) {
         Atom = AtomsOf(qt)[FrameExtents];
-        Pending[static_cast<xcb_window_t>(window->winId())] = {window, std::move(then)};
+        Pending[++Serial] = {window, static_cast<xcb_window_t>(window->winId()), std::move(then)};
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message,
@@ -201,37 +203,47 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        const auto found = Pending.find(notify->window);
+        const auto waits = [&](const auto& entry) { return entry.second.Id == notify->window; };
         if (notify->atom != Atom || notify->state != XCB_PROPERTY_NEW_VALUE ||
-            found == Pending.end())
+            std::none_of(Pending.begin(), Pending.end(), waits))
             return false;
         xcb_connection_t* qt = QtConnection();
         const std::optional<QMargins> frame =
             qt ? FrameExtentsOf(qt, notify->window, Atom) : std::nullopt;
-        const QPointer<QWindow> window = found->second.Window;
-        if (!frame || !window) {
-            if (!window)
-                Pending.erase(found);
-            return false;
+        for (auto entry = Pending.begin(); entry != Pending.end();) {
+            const auto& [serial, waiting] = *entry;
+            if (!waits(*entry)) {
+                ++entry;
+                continue;
+            }
+            if (!waiting.Window) {
+                entry = Pending.erase(entry);
+                continue;
+            }
+            // Qt has yet to handle the event itself; the window is told after that.
+            if (frame)
+                QMetaObject::invokeMethod(
+                    waiting.Window,
+                    [this, serial = serial, window = waiting.Window, then = waiting.Then,
+                     margins = *frame] {
+                        if (window && !then(margins))
+                            Pending.erase(serial);
+                    },
+                    Qt::QueuedConnection);
+            ++entry;
         }
-        // Qt has yet to handle the event itself; the window is told after that.
-        QMetaObject::invokeMethod(
-            window,
-            [this, id = notify->window, window, then = found->second.Then, margins = *frame] {
-                if (window && !then(margins))
-                    Pending.erase(id);
-            },
-            Qt::QueuedConnection);
         return false;
     }
 
 private:
     struct Waiting {
         QPointer<QWindow> Window;
+        xcb_window_t Id;
         std::function<bool(const QMargins&)> Then;
     };
     xcb_atom_t Atom = XCB_ATOM_NONE;
-    std::map<xcb_window_t, Waiting> Pending;
+    std::uint64_t Serial = 0;
+    std::map<std::uint64_t, Waiting> Pending;
 };
 
 // Watches Qt's own events for the keyboard focus arriving on the windows it has been given.

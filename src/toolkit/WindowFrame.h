@@ -26,7 +26,8 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window);
 
 // Hands the frame to `then` each time the window manager announces the window's frame (on X11:
 // writes its _NET_FRAME_EXTENTS), from the event loop of the GUI thread, until `then` returns
-// false or the window has gone. Never called on other platforms.
+// false or the window has gone. Each of several watches on one window is told. Never called on
+// other platforms.
 void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> then);
 
 // Whether the X server has the keyboard focus on the window itself, whatever the toolkit has
