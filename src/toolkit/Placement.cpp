@@ -47,10 +47,19 @@ struct Frame {
     bool Known = false; // else a guess, to be checked when the window manager announces it
 };
 
+// A frame learnt on a window of another kind, made to fit this one: the title bar and the side
+// borders are the same, but a window that cannot be resized has its bottom edge as thin as its
+// sides (no grip).
+QMargins FrameFor(const QWidget* window, QMargins frame) {
+    if (window->minimumSize() == window->maximumSize())
+        frame.setBottom(frame.right());
+    return frame;
+}
+
 // The frame the window will have: as the window manager announces it before the window is shown,
-// as the platform knows it from an earlier showing; else a guess: the frame of an earlier window
-// of the same kind, or the main window's frame, its bottom edge as thin as its sides for a window
-// that cannot be resized.
+// as the platform knows it from an earlier showing; else a guess, so that the window's first
+// showing is where it stays: the frame of an earlier window of the same kind, or the main
+// window's, or the frame of any earlier window, or the one most desktops draw.
 Frame FrameOf(QWidget* window, const QWidget* main) {
     window->winId();
     const QWindow* handle = window->windowHandle();
@@ -62,12 +71,11 @@ Frame FrameOf(QWidget* window, const QWidget* main) {
         return {handle->frameMargins(), true};
     if (const auto learned = LearnedFrames().find(KindOf(window)); learned != LearnedFrames().end())
         return {learned->second, false};
-    if (!main || main == window || !main->isVisible() || !main->windowHandle())
-        return {};
-    QMargins frame = main->windowHandle()->frameMargins();
-    if (window->minimumSize() == window->maximumSize())
-        frame.setBottom(frame.right());
-    return {frame, false};
+    if (main && main != window && main->isVisible() && main->windowHandle())
+        return {FrameFor(window, main->windowHandle()->frameMargins()), false};
+    if (!LearnedFrames().empty())
+        return {FrameFor(window, LearnedFrames().begin()->second), false};
+    return {CommonFrame().value_or(QMargins()), false};
 }
 
 // The client area's place, which X11 keeps when the window manager frames the window; a frame

@@ -133,6 +133,17 @@ bool WindowManagerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root,
     return false;
 }
 
+// The frames that the window managers which tell a window's frame only once it is shown draw at
+// their stock settings: KWin's Breeze, fluxbox's own, and GNOME's Adwaita (mutter, on X11 and for
+// Xwayland's windows), which is taken for any other.
+QMargins StockFrame(std::string_view windowManager) {
+    if (windowManager == "KWin")
+        return {0, 41, 0, 0};
+    if (windowManager == "Fluxbox")
+        return {1, 20, 1, 1};
+    return {0, 37, 0, 0};
+}
+
 // How long the GUI thread waits for an answer: a window manager that answers at all does so
 // within a round trip or two, and one that does not must not hold up the program.
 constexpr int kAnswerWaitMs = 30;
@@ -460,6 +471,22 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
     return FrameExtentsOf(c.get(), id, atoms[FrameExtents]);
 }
 
+std::optional<QMargins> CommonFrame() {
+    xcb_connection_t* qt = QtConnection();
+    if (!qt)
+        return std::nullopt;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
+    if (!screens.rem)
+        return std::nullopt;
+    // A live window manager names itself on its check window; a stale property on the root
+    // (one that has gone) does not.
+    const auto& atoms = AtomsOf(qt);
+    const xcb_window_t check = WindowProperty(qt, screens.data->root, atoms[SupportingWmCheck]);
+    if (check == XCB_WINDOW_NONE || WindowProperty(qt, check, atoms[SupportingWmCheck]) != check)
+        return std::nullopt;
+    return StockFrame(WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]));
+}
+
 void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> then) {
     if (xcb_connection_t* qt = QtConnection(); window && qt)
         FrameWatch::Instance().Add(qt, window, std::move(then));
@@ -507,6 +534,10 @@ bool HasInputFocus(const QWindow* window) {
 #else
 
 std::optional<QMargins> AskWindowManagerForFrame(const QWindow*) {
+    return std::nullopt;
+}
+
+std::optional<QMargins> CommonFrame() {
     return std::nullopt;
 }
 

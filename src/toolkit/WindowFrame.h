@@ -24,6 +24,12 @@ QMargins FrameFromExtents(const std::array<std::uint32_t, 4>& extents);
 // while the program runs, so no later window waits for it.
 std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window);
 
+// The frame to expect from the running X11 window manager before it has told any: the frame the
+// common desktops that tell it only once a window is shown (KWin, GNOME) draw at their stock
+// settings. Nothing where no window manager runs (no frame will come) and on platforms other
+// than X11.
+std::optional<QMargins> CommonFrame();
+
 // Hands the frame to `then` each time the window manager announces the window's frame (on X11:
 // writes its _NET_FRAME_EXTENTS), from the event loop of the GUI thread, until `then` returns
 // false or the window has gone. Each of several watches on one window is told. Never called on
