@@ -6,11 +6,13 @@
 # rest against the centre of the screen. probe.py records every state of the windows from their
 # creation.
 #
-# Usage: tools/first-window-moves/first-window-moves.sh <quib executable> <window manager> [N]
+# Usage: [LATE=1] tools/first-window-moves/first-window-moves.sh <quib executable> <window manager> [N]
 #   e.g. tools/first-window-moves/first-window-moves.sh build/dev/src/quib kwin_x11 10
 # The window manager is one of those tests/e2e/e2e-lib.sh starts (xfwm4, openbox, fluxbox,
-# kwin_x11, mutter). One X server and window manager serve all the starts, as on a desktop. Not a
-# test: it judges nothing and the figures depend on the machine's load.
+# kwin_x11, mutter). With LATE=1 the window manager is stopped for half a second as the program
+# starts, so that it answers no request for a frame in time (a loaded desktop). One X server and
+# window manager serve all the starts, as on a desktop. Not a test: it judges nothing, and the
+# figures depend on the machine's load.
 QUIB=$(realpath "$1")
 export QUIB_E2E_WM=$2
 RUNS=${3:-10}
@@ -18,7 +20,7 @@ PROBE=$(realpath "$(dirname "$0")/probe.py")
 source "$(dirname "$0")/../../tests/e2e/e2e-lib.sh"
 
 PROBE_PID=""
-trap '[ -z "$PROBE_PID" ] || kill "$PROBE_PID" 2>/dev/null; cleanup' EXIT
+trap '[ -z "$PROBE_PID" ] || kill "$PROBE_PID" 2>/dev/null; kill -CONT "$WM_PID" 2>/dev/null; cleanup' EXIT
 
 # Runs the probe around one start of the program; its record goes to the file named.
 watch_start() {
@@ -27,7 +29,17 @@ watch_start() {
     PROBE_PID=$!
     probe_ready() { grep -q ready "$out.err"; }
     wait_for "the probe did not start: $(cat "$out.err")" probe_ready
-    start_quib
+    if [ -n "${LATE:-}" ]; then
+        # A window manager too busy to answer as the program starts, as on a loaded desktop.
+        kill -STOP "$WM_PID"
+        start_quib
+        created() { xdotool search --classname '^quib$' >/dev/null 2>&1; }
+        wait_for "the program made no window" created
+        sleep 0.5
+        kill -CONT "$WM_PID"
+    else
+        start_quib
+    fi
     if [ ! -e Birth.txt ]; then
         box=$(wait_window '^Quib$')
         # Long enough for any window manager to have framed it and the program to have moved it.
@@ -44,7 +56,7 @@ watch_start() {
 }
 
 start_xvfb
-echo "$QUIB_E2E_WM, $RUNS starts each"
+echo "$QUIB_E2E_WM${LATE:+ (late)}, $RUNS starts each, $(xprop -id "$(xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -o '0x[0-9a-f]*')" -notype _NET_WM_NAME | sed 's/.*= //')"
 for case in "no birth date file" "birth date file"; do
     records=()
     for run in $(seq "$RUNS"); do
