@@ -82,7 +82,7 @@ int TfrmYMDChange::ShowModal() {
     const QWidget* main = Application ? Application->MainForm() : nullptr;
     OwnByMainWindow(this, main);
     if (!Placed) {
-        const QRect over = main && main != this ? main->frameGeometry() : ScreenRect();
+        const QRect over = main && main != this ? FrameRect(main) : ScreenRect();
         MoveCentred(this, over, main);
         Placed = true;
     }

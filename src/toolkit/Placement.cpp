@@ -19,11 +19,19 @@
 #include <optional>
 #include <utility>
 
+QRect FrameRect(const QWidget* window) {
+    // The widget's own copy of its frame is brought up to date only when the window moves or is
+    // resized; a window framed where it was put keeps the copy made before the frame was drawn.
+    if (const QWindow* handle = window->windowHandle())
+        return handle->frameGeometry();
+    return window->frameGeometry();
+}
+
 QRect ScreenRect(const QWidget* mainWindow) {
     // Where the main window straddles two monitors, the user is taken to be on the one that
     // holds most of it, as near as its centre tells.
     if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized())
-        if (const QScreen* screen = QGuiApplication::screenAt(mainWindow->frameGeometry().center()))
+        if (const QScreen* screen = QGuiApplication::screenAt(FrameRect(mainWindow).center()))
             return screen->geometry();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry();

@@ -16,6 +16,8 @@ class QWidget;
 // earlier window of the same kind, or the main window's), and the window is centred again once
 // the window manager has told its real frame, if that differs.
 QRect ScreenRect(const QWidget* mainWindow = nullptr);
+// A window's outer rectangle, its frame included, as the window system has it now.
+QRect FrameRect(const QWidget* window);
 QPoint CentredPosition(const QSize& outer, const QRect& over);
 void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow);
 // Makes a modal window belong to the main window while that is shown, so that the desktop keeps
