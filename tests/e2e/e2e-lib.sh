@@ -231,7 +231,8 @@ start_wm() {
     fluxbox) mkdir -p "$WORK/wm-config/.fluxbox" &&
         echo 'background: none' >"$WORK/wm-config/.fluxbox/overlay" &&
         HOME="$WORK/wm-config" fluxbox >"$WORK/wm.log" 2>&1 & ;;
-    kwin_x11) XDG_CONFIG_HOME="$WORK/wm-config" kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
+    kwin_x11) kwin_settings "$WORK/wm-config/kwinrc"
+        XDG_CONFIG_HOME="$WORK/wm-config" kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
     # GNOME's window manager, as GNOME on X11 and GNOME's Xwayland windows have it.
     mutter) XDG_CONFIG_HOME="$WORK/wm-config" mutter --x11 --replace --sm-disable \
         >"$WORK/wm.log" 2>&1 & ;;
@@ -250,6 +251,25 @@ start_wm() {
     # past that when a program starts. Framing a window of its own shows it is.
     E2E_TIMEOUT=$E2E_TIMEOUT /usr/bin/python3 "$E2E_LIB_DIR/x11.py" frames ||
         fail "$E2E_WM frames no window"
+    if [ "$E2E_WM" = kwin_x11 ] && [ -n "${QUIB_E2E_KWIN_COMPOSITING:-}" ]; then
+        compositing_as_told() {
+            [ "$(/usr/bin/python3 "$E2E_LIB_DIR/x11.py" compositing)" = "$QUIB_E2E_KWIN_COMPOSITING" ]
+        }
+        wait_for "KWin's compositing is not $QUIB_E2E_KWIN_COMPOSITING" compositing_as_told
+    fi
+}
+
+# KWin's settings: its stock ones, or with QUIB_E2E_KWIN_COMPOSITING set to on or off, the
+# Breeze decoration named and compositing switched as told, as users set it.
+kwin_settings() {
+    case "${QUIB_E2E_KWIN_COMPOSITING:-}" in
+    "") return 0 ;;
+    on) set -- "$1" true ;;
+    off) set -- "$1" false ;;
+    *) fail "QUIB_E2E_KWIN_COMPOSITING is '$QUIB_E2E_KWIN_COMPOSITING'; on and off are known" ;;
+    esac
+    printf '[Compositing]\nEnabled=%s\n\n[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' \
+        "$2" >"$1"
 }
 
 # "x y width height" of a window's frame: the client area where the X server has it, grown by

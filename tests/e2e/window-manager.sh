@@ -49,6 +49,19 @@ wm_close() {
     /usr/bin/python3 "$E2E_LIB_DIR/x11.py" close "$1" || fail "could not ask $E2E_WM to close window $1"
 }
 
+# Clicks the close box that Breeze draws at the right end of the window's title bar, the
+# pointer moved there first, as a user's hand does; the screen as it was is kept on a failure.
+click_close_box() {
+    local x y w top
+    read -r x y w _ < <(frame_of "$1")
+    top=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p' | cut -d, -f3)
+    import -window root "$WORK/shot.png" || fail "the screen could not be photographed"
+    judged close-box
+    xdotool mousemove $((x + w - 20)) $((y + top / 2))
+    sleep 0.2
+    xdotool click 1
+}
+
 gone() { [ "$(visible_window_count "$1")" -eq 0 ]; }
 alive() { kill -0 "$QUIB_PID" 2>/dev/null || fail "the program ended"; }
 
@@ -181,14 +194,20 @@ wait_for "the close box did not hide the About box" gone '^バージョン情報
 [ "$(xdotool getwindowname "$win")" = "Quib - 誕生日1945年8月15日" ] ||
     fail "closing the dialog changed the birth date: $(xdotool getwindowname "$win")"
 # The user clicks the main window (its title bar, then inside it) while the dialog is up, then
-# closes the dialog with a close request: the keys reach the main window without another click,
-# whatever order the window manager gives the focus and the dialog goes in.
+# closes the dialog with its close box: the keys reach the main window without another click,
+# whatever order the window manager gives the focus and the dialog goes in. Under KWin the close
+# box of its Breeze decoration is clicked, as users close the dialog there; elsewhere the close
+# request it sends stands for it.
 open_date_dialog
 read -r main_x main_y _ _ < <(frame_of "$win")
 xdotool mousemove $((main_x + 150)) $((main_y + 6)) click 1
 xdotool mousemove --window "$win" 300 150 click 1
 wait_for "clicking the main window did not leave the date dialog in front of it" dialog_back
-wm_close "$dlg"
+if [ "$E2E_WM" = kwin_x11 ]; then
+    click_close_box "$dlg"
+else
+    wm_close "$dlg"
+fi
 wait_for "the close box did not close the date dialog" gone '^誕生日の変更$'
 xdotool key --clearmodifiers alt+a
 about=$(wait_window '^バージョン情報$')

@@ -13,6 +13,9 @@
                       giving up); runs until ended
     x11.py close ID   asks the window manager to close the window, as its close box does
                       (_NET_CLOSE_WINDOW); the manager then sends the program WM_DELETE_WINDOW
+    x11.py compositing
+                      prints "on" when a compositing manager runs on the screen (it owns the
+                      _NET_WM_CM_S0 selection), else "off"
 
 The display is $DISPLAY. Waits end after E2E_TIMEOUT seconds (60 unless set) with exit status 1.
 """
@@ -50,6 +53,8 @@ X.XGetWindowProperty.argtypes = [
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
     ctypes.POINTER(ctypes.c_void_p)]
 X.XFree.argtypes = [ctypes.c_void_p]
+X.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+X.XGetSelectionOwner.restype = ctypes.c_ulong
 
 CLIENT_MESSAGE = 33
 MAP_NOTIFY = 19
@@ -176,6 +181,10 @@ def main(argv):
             return frames(display)
         if argv[1:] == ["frame-requests"]:
             return frame_requests(display)
+        if argv[1:] == ["compositing"]:
+            owner = X.XGetSelectionOwner(display, X.XInternAtom(display, b"_NET_WM_CM_S0", 0))
+            print("on" if owner else "off")
+            return 0
         if len(argv) == 3 and argv[1] == "close":
             send_to_window_manager(display, int(argv[2], 0), b"_NET_CLOSE_WINDOW", 0, 2)
             return 0
