@@ -26,37 +26,18 @@ import signal
 import sys
 import time
 
-X = ctypes.CDLL("libX11.so.6")
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X.XDefaultRootWindow.restype = ctypes.c_ulong
+# libX11 as the end-to-end tests declare it, with the calls only this probe makes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "../../tests/e2e"))
+from x11 import IS_VIEWABLE, PROPERTY_CHANGE, STRUCTURE_NOTIFY, SUBSTRUCTURE_NOTIFY, X  # noqa: E402,E501
+
 X.XConnectionNumber.argtypes = [ctypes.c_void_p]
-X.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-X.XInternAtom.restype = ctypes.c_ulong
-X.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-X.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 X.XPending.argtypes = [ctypes.c_void_p]
-X.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-X.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
 X.XTranslateCoordinates.argtypes = [
     ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
-X.XSetErrorHandler.argtypes = [ctypes.c_void_p]
-X.XSetErrorHandler.restype = ctypes.c_void_p
-X.XGetWindowProperty.argtypes = [
-    ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
-    ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
-    ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
-    ctypes.POINTER(ctypes.c_void_p)]
-X.XFree.argtypes = [ctypes.c_void_p]
 
 CREATE_NOTIFY = 16
 DESTROY_NOTIFY = 17
-STRUCTURE_NOTIFY = 1 << 17
-SUBSTRUCTURE_NOTIFY = 1 << 19
-PROPERTY_CHANGE = 1 << 22
-IS_VIEWABLE = 2
 ANY_PROPERTY_TYPE = 0
 
 
