@@ -99,8 +99,9 @@ start_quib
 MAIN="Quib - 誕生日1945年8月15日"
 atspi wait frame "$MAIN" || fail_showing "the main window did not appear"
 
-# 日付変更(&E) -> 誕生日の変更 opens the modal dialog; the command returns once it has closed.
-atspi press "menu item" "誕生日の変更" &
+# 日付変更(&E) -> 誕生日の変更 opens the modal dialog; the command returns once it has closed, so
+# its wait covers the focus race's rounds below too.
+E2E_TIMEOUT=$((E2E_TIMEOUT + 2 * ${QUIB_SWAY_RACE_ROUNDS:-0})) atspi press "menu item" "誕生日の変更" &
 command_pid=$!
 atspi wait dialog "誕生日の変更" || fail_showing "the date dialog did not appear"
 DIALOG="誕生日の変更"
