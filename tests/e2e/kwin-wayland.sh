@@ -94,7 +94,8 @@ start_quib
 MAIN="Quib - 誕生日1945年8月15日"
 DIALOG="誕生日の変更"
 atspi wait frame "$MAIN" || fail_showing "the main window did not appear"
-atspi press "menu item" "誕生日の変更" &
+# The command returns once the dialog has closed, so its wait covers the focus race's rounds too.
+E2E_TIMEOUT=$((E2E_TIMEOUT + 3 * ${QUIB_KWIN_RACE_ROUNDS:-0})) atspi press "menu item" "誕生日の変更" &
 command_pid=$!
 atspi wait dialog "$DIALOG" || fail_showing "the date dialog did not appear"
 [ "$(atspi value "spin button" 年 1990)" = 1990 ] || fail_showing "the year could not be set"
@@ -147,6 +148,45 @@ print('QUIB activate ' + (workspace.activeClient ? workspace.activeClient.captio
 wait_dialog_in_front "after the main window was activated the dialog did not come back in front"
 [ "$(atspi value "spin button" 年)" = 1990 ] ||
     fail_showing "the dialog came back without the year the user had set"
+
+# The user activates the main window and goes on to another program 0.2 s later, again and again
+# (QUIB_KWIN_RACE_ROUNDS times, none unless set): the dialog brought back must not take the focus
+# from that program. The other program is a second Quib in a folder of its own.
+RACE_ROUNDS=${QUIB_KWIN_RACE_ROUNDS:-0}
+RACE_GAP_MS=${QUIB_KWIN_RACE_GAP_MS:-200}
+if [ "$KWIN_MODE" = native ] && [ "$RACE_ROUNDS" -gt 0 ]; then
+    mkdir -p "$WORK/other"
+    printf '1950 1 1 ' >"$WORK/other/Birth.txt"
+    OTHER="Quib - 誕生日1950年1月1日"
+    (cd "$WORK/other" && TZ=UTC exec "$QUIB" >"$WORK/other.log" 2>&1) &
+    other_pid=$!
+    atspi wait frame "$OTHER" || fail_showing "the other program did not appear"
+    taken=0
+    for round in $(seq "$RACE_ROUNDS"); do
+        # Both in one script, KWin's own timer between them: each script run takes a round trip.
+        kwin_script "race$round" "var main = null; var other = null; var all = workspace.clientList();
+for (var i = 0; i < all.length; i++) {
+    if (all[i].caption.indexOf('Quib - 誕生日1945') == 0) main = all[i];
+    if (all[i].caption.indexOf('Quib - 誕生日1950') == 0) other = all[i];
+}
+if (main) workspace.activeClient = main;
+var timer = new QTimer();
+timer.singleShot = true;
+timer.interval = $RACE_GAP_MS;
+timer.timeout.connect(function () { if (other) workspace.activeClient = other; print('QUIB race$round done'); });
+timer.start();"
+        sleep 1.5
+        active=$(kwin_state "focus$round" | sed -n 's/ minimized=[a-z]* active=true$//p')
+        [ "$active" = "$OTHER" ] || { taken=$((taken + 1)); echo "round $round: the focus is on $active" >&2; }
+    done
+    echo "KWin: the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
+    [ "$taken" -eq 0 ] || fail_showing "the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
+    kill "$other_pid" 2>/dev/null || true
+    kwin_script back "$(find_window_js "Quib - 誕生日1945")
+if (found) { workspace.activeClient = found; }
+print('QUIB back done');"
+    wait_dialog_in_front "the dialog did not come back once the main window was activated again"
+fi
 
 atspi press "push button" Cancel || fail_showing "the date dialog's Cancel could not be pressed"
 wait "$command_pid" || fail_showing "the birth date command did not finish after Cancel"
