@@ -45,9 +45,6 @@ BoxInterceptor& Interceptor() {
     return interceptor;
 }
 
-// How long a compositor has to follow a request to activate a window before it is assumed
-// not to.
-constexpr int kActivationGraceMs = 200;
 constexpr qint64 kShowAnewIntervalMs = 1000;
 
 // The modal window in front of the program, if any besides the main window.
@@ -135,11 +132,13 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
+    // Decided as soon as the request has gone out, on the compositor's answer to it (read first,
+    // on Wayland): a wait would leave the user time to go on to another program before the
+    // modal window is shown anew, and a window newly shown takes the focus from it.
     if (ActivationMayGoUnansweredHere())
-        QTimer::singleShot(kActivationGraceMs, modal,
-                           [modal, mainWindow, losses = MainWindowFocusLosses] {
-                               ShowAnewIfStillBehind(modal, mainWindow, losses);
-                           });
+        QTimer::singleShot(0, modal, [modal, mainWindow, losses = MainWindowFocusLosses] {
+            ShowAnewIfStillBehind(modal, mainWindow, losses);
+        });
 }
 
 // Watches the main window: ends the message loop once it has really closed, exit() rather than

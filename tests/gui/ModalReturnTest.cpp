@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 #include <QWindow>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -31,11 +34,12 @@ protected:
 };
 
 // What the compositor would do in the case: the main window activated by the user, the dialog
-// left behind it (it takes no activation request, as such a compositor follows none), then, if
-// the user moves on, another program's window activated that many milliseconds later.
+// left behind it (it takes no activation request, as such a compositor follows none), then the
+// user going on to another program's window, back to the main window, and so on, at those
+// milliseconds after the first activation.
 struct Case {
     const char* what;
-    int movesOnAfterMs; // negative: the user stays on the main window
+    std::vector<int> switchesAtMs; // another program, the main window, another program...
     int timesShownAnew;
 };
 
@@ -83,15 +87,20 @@ TEST_P(ModalShownAnew, OnlyWhileTheUserIsStillOnTheMainWindow) {
     const ShowCount shows(&dialog);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    if (c.movesOnAfterMs >= 0) {
-        QTest::qWait(c.movesOnAfterMs);
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QElapsedTimer clock;
+    clock.start();
+    bool onOther = false;
+    for (const int at : c.switchesAtMs) {
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, at - clock.elapsed())));
+        onOther = !onOther;
+        QWidget* next = onOther ? &other : main;
+        next->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(next));
     }
     // Past every moment a re-show could have been planned for.
     QTest::qWait(1500);
     EXPECT_EQ(shows.Shown, c.timesShownAnew);
-    if (c.movesOnAfterMs >= 0) {
+    if (onOther) {
         EXPECT_TRUE(other.isActiveWindow()) << "the focus was taken from the other program";
     }
     EXPECT_TRUE(dialog.isVisible());
@@ -99,15 +108,18 @@ TEST_P(ModalShownAnew, OnlyWhileTheUserIsStillOnTheMainWindow) {
     dialog.hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(UserMovesOn, ModalShownAnew,
-                         ::testing::Values(Case{"stays on the main window", -1, 1},
-                                           Case{"moves on at once", 0, 0},
-                                           Case{"moves on a moment later", 150, 0},
-                                           Case{"moves on once it was shown anew", 400, 1}),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             QString name = QString::fromLatin1(param.param.what);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+// A window is shown anew at most once a second, so a second activation soon after the first
+// plans the showing for later; the user may be gone by then.
+INSTANTIATE_TEST_SUITE_P(
+    UserMovesOn, ModalShownAnew,
+    ::testing::Values(Case{"stays on the main window", {}, 1},
+                      Case{"moves on a moment later", {150}, 1},
+                      Case{"comes back within the second and stays", {150, 300}, 2},
+                      Case{"comes back within the second and moves on again", {150, 300, 450}, 1}),
+    [](const ::testing::TestParamInfo<Case>& param) {
+        QString name = QString::fromLatin1(param.param.what);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
 
 } // namespace
