@@ -82,8 +82,8 @@ bool ActivationMayGoUnansweredHere() {
 // A Wayland client can neither raise a window nor restore a minimised one, and a compositor
 // may answer the request to activate it by only marking it urgent (sway's default, for its
 // Xwayland windows too). What every compositor does bring to the front and focus is a window
-// newly shown, so if the main window still has the focus a moment after the request, the modal
-// window is shown anew; it keeps its widgets, their contents, its modality and its size, and
+// newly shown, so if the main window still has the focus once the request has been answered, the
+// modal window is shown anew; it keeps its widgets, their contents, its modality and its size, and
 // its place where the desktop lets a window choose it. Not more than once a second: the focus
 // may reach the window shown anew later than the compositor gives it. Since a window newly
 // shown takes the focus from whatever has it, nothing is shown once the main window has lost
