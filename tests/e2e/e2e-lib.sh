@@ -321,6 +321,16 @@ start_quib() {
     QUIB_PID=$!
 }
 
+# Another program for the user to go on to: a second Quib in a folder of its own, titled OTHER,
+# its pid in OTHER_PID.
+start_other_quib() {
+    mkdir -p "$WORK/other"
+    printf '1950 1 1 ' >"$WORK/other/Birth.txt"
+    OTHER="Quib - 誕生日1950年1月1日"
+    (cd "$WORK/other" && TZ=UTC exec "$QUIB" >"$WORK/other.log" 2>&1) &
+    OTHER_PID=$!
+}
+
 # Ids of the visible windows whose title matches the pattern. xdotool gives up with BadWindow
 # when a window vanishes while it looks (a box closing), so such a look counts as none found.
 find_windows() {

@@ -151,15 +151,11 @@ wait_dialog_in_front "after the main window was activated the dialog did not com
 
 # The user activates the main window and goes on to another program 0.2 s later, again and again
 # (QUIB_KWIN_RACE_ROUNDS times, none unless set): the dialog brought back must not take the focus
-# from that program. The other program is a second Quib in a folder of its own.
+# from that program.
 RACE_ROUNDS=${QUIB_KWIN_RACE_ROUNDS:-0}
 RACE_GAP_MS=${QUIB_KWIN_RACE_GAP_MS:-200}
 if [ "$KWIN_MODE" = native ] && [ "$RACE_ROUNDS" -gt 0 ]; then
-    mkdir -p "$WORK/other"
-    printf '1950 1 1 ' >"$WORK/other/Birth.txt"
-    OTHER="Quib - 誕生日1950年1月1日"
-    (cd "$WORK/other" && TZ=UTC exec "$QUIB" >"$WORK/other.log" 2>&1) &
-    other_pid=$!
+    start_other_quib
     atspi wait frame "$OTHER" || fail_showing "the other program did not appear"
     taken=0
     for round in $(seq "$RACE_ROUNDS"); do
@@ -181,7 +177,7 @@ timer.start();"
     done
     echo "KWin: the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
     [ "$taken" -eq 0 ] || fail_showing "the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
-    kill "$other_pid" 2>/dev/null || true
+    kill "$OTHER_PID" 2>/dev/null || true
     kwin_script back "$(find_window_js "Quib - 誕生日1945")
 if (found) { workspace.activeClient = found; }
 print('QUIB back done');"

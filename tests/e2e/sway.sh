@@ -151,14 +151,10 @@ print(front[-1] if front else "")')
 
 # The user focuses the main window and goes on to another program a moment later, again and
 # again (QUIB_SWAY_RACE_ROUNDS times, none unless set): the dialog brought back must not take the
-# focus from that program. The other program is a second Quib in a folder of its own.
+# focus from that program.
 RACE_ROUNDS=${QUIB_SWAY_RACE_ROUNDS:-0}
 if [ "$SWAY_MODE" = native ] && [ "$RACE_ROUNDS" -gt 0 ]; then
-    mkdir -p "$WORK/other"
-    printf '1950 1 1 ' >"$WORK/other/Birth.txt"
-    OTHER="Quib - 誕生日1950年1月1日"
-    (cd "$WORK/other" && TZ=UTC exec "$QUIB" >"$WORK/other.log" 2>&1) &
-    other_pid=$!
+    start_other_quib
     other_shown() { sway_titles | grep -qx "$OTHER"; }
     wait_for "the other program did not appear" other_shown
     focused() {
@@ -182,7 +178,7 @@ walk(json.load(sys.stdin))'
     done
     echo "sway: the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
     [ "$taken" -eq 0 ] || fail_showing "the focus was taken from the other program in $taken of $RACE_ROUNDS rounds"
-    kill "$other_pid" 2>/dev/null || true
+    kill "$OTHER_PID" 2>/dev/null || true
     other_gone() { ! sway_titles | grep -qx "$OTHER"; }
     wait_for "the other program did not end" other_gone
     swaymsg "[title=\"^Quib - 誕生日1945\"] focus" >/dev/null || fail "sway could not focus the main window"
