@@ -45,6 +45,9 @@ BoxInterceptor& Interceptor() {
     return interceptor;
 }
 
+// How long a compositor has to follow a request to activate a window before it is taken not to:
+// well under the time a user takes to go on to another program.
+constexpr int kActivationAnswerMs = 50;
 constexpr qint64 kShowAnewIntervalMs = 1000;
 
 // The modal window in front of the program, if any besides the main window.
@@ -132,13 +135,14 @@ void BringBack(QWidget* modal, const QWidget* mainWindow) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
-    // Decided as soon as the request has gone out, on the compositor's answer to it (read first,
-    // on Wayland): a wait would leave the user time to go on to another program before the
-    // modal window is shown anew, and a window newly shown takes the focus from it.
+    // Decided once the compositor has had a moment to answer (its answer is read first, on
+    // Wayland), and no later: a longer wait would leave the user time to go on to another
+    // program before the modal window is shown anew, and a window newly shown takes the focus.
     if (ActivationMayGoUnansweredHere())
-        QTimer::singleShot(0, modal, [modal, mainWindow, losses = MainWindowFocusLosses] {
-            ShowAnewIfStillBehind(modal, mainWindow, losses);
-        });
+        QTimer::singleShot(kActivationAnswerMs, modal,
+                           [modal, mainWindow, losses = MainWindowFocusLosses] {
+                               ShowAnewIfStillBehind(modal, mainWindow, losses);
+                           });
 }
 
 // Watches the main window: ends the message loop once it has really closed, exit() rather than
