@@ -112,13 +112,22 @@ bool AnswersOnlyAfterTheMap(xcb_connection_t* c, xcb_window_t check, xcb_atom_t 
     return WindowManagerName(c, check, wmName, utf8String) == "Fluxbox";
 }
 
-// A live EWMH window manager that answers frame requests: its check window names itself (a
-// window manager that has gone leaves a stale property on the root behind), and it lists the
-// request among what it supports.
-bool WindowManagerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root,
-                                       const std::array<xcb_atom_t, Name::Count>& atoms) {
+// The check window of the live EWMH window manager, if one runs: the check window names itself
+// (a window manager that has gone leaves a stale property on the root behind).
+xcb_window_t LiveWindowManagerCheck(xcb_connection_t* c, xcb_window_t root,
+                                    const std::array<xcb_atom_t, Name::Count>& atoms) {
     const xcb_window_t check = WindowProperty(c, root, atoms[SupportingWmCheck]);
     if (check == XCB_WINDOW_NONE || WindowProperty(c, check, atoms[SupportingWmCheck]) != check)
+        return XCB_WINDOW_NONE;
+    return check;
+}
+
+// A live window manager that answers frame requests: it lists the request among what it
+// supports.
+bool WindowManagerAnswersFrameRequests(xcb_connection_t* c, xcb_window_t root,
+                                       const std::array<xcb_atom_t, Name::Count>& atoms) {
+    const xcb_window_t check = LiveWindowManagerCheck(c, root, atoms);
+    if (check == XCB_WINDOW_NONE)
         return false;
     if (AnswersOnlyAfterTheMap(c, check, atoms[WmName], atoms[Utf8String]))
         return false;
@@ -471,20 +480,27 @@ std::optional<QMargins> AskWindowManagerForFrame(const QWindow* window) {
     return FrameExtentsOf(c.get(), id, atoms[FrameExtents]);
 }
 
-std::optional<QMargins> CommonFrame() {
+namespace {
+// The name of the live window manager on Qt's first screen, if one runs.
+std::optional<std::string> RunningWindowManagerName() {
     xcb_connection_t* qt = QtConnection();
     if (!qt)
         return std::nullopt;
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
     if (!screens.rem)
         return std::nullopt;
-    // A live window manager names itself on its check window; a stale property on the root
-    // (one that has gone) does not.
     const auto& atoms = AtomsOf(qt);
-    const xcb_window_t check = WindowProperty(qt, screens.data->root, atoms[SupportingWmCheck]);
-    if (check == XCB_WINDOW_NONE || WindowProperty(qt, check, atoms[SupportingWmCheck]) != check)
+    const xcb_window_t check = LiveWindowManagerCheck(qt, screens.data->root, atoms);
+    if (check == XCB_WINDOW_NONE)
         return std::nullopt;
-    return StockFrame(WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]));
+    return WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]);
+}
+} // namespace
+
+std::optional<QMargins> CommonFrame() {
+    if (const std::optional<std::string> name = RunningWindowManagerName())
+        return StockFrame(*name);
+    return std::nullopt;
 }
 
 void WhenFrameAnnounced(QWindow* window, std::function<bool(const QMargins&)> then) {
@@ -510,16 +526,7 @@ void AskForMaximiseWithoutResize(const QWindow* window, std::function<void()> as
 }
 
 bool WindowManagerIsWlroots() {
-    xcb_connection_t* qt = QtConnection();
-    if (!qt)
-        return false;
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(qt));
-    if (!screens.rem)
-        return false;
-    const auto& atoms = AtomsOf(qt);
-    const xcb_window_t check = WindowProperty(qt, screens.data->root, atoms[SupportingWmCheck]);
-    return check != XCB_WINDOW_NONE &&
-           WindowManagerName(qt, check, atoms[WmName], atoms[Utf8String]) == "wlroots wm";
+    return RunningWindowManagerName() == "wlroots wm";
 }
 
 bool HasInputFocus(const QWindow* window) {
