@@ -1,10 +1,12 @@
 #include "About.h"
 
 #include "Application.h"
+#include "DesignScale.h"
 #include "Fonts.h"
 #include "Image.h"
 #include "Panel.h"
 #include "Placement.h"
+#include "WindowKinds.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,9 +42,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     setFont(MsPGothicFont());
     SetModelessDialogFrame(this);
-    const int textHeight = TextHeight(font());
-    ScaleControlsToFont(this, textHeight);
-    setFixedSize(ScaledToFont(298, textHeight), ScaledToFont(213, textHeight));
+    setFixedSize(ScaleToFont(this, {298, 213}).Size);
     CloseOnAltF4(this);
 
     // Shown at its own size in the top-left corner of the slightly larger image box.
@@ -67,11 +67,8 @@ void TAboutBox::ShowModeless() {
             setWindowState(windowState() & ~Qt::WindowMinimized);
         return;
     }
-    if (!Placed) {
-        const QWidget* main = Application ? Application->MainForm() : nullptr;
-        MoveCentred(this, ScreenRect(main), main);
-        Placed = true;
-    }
+    const QWidget* main = Application ? Application->MainForm() : nullptr;
+    CentreFirstTime(this, ScreenRect(main), main);
     show();
 }
 

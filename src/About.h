@@ -24,7 +24,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool Placed = false;
 };
 
 extern TAboutBox* AboutBox;

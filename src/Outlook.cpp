@@ -4,11 +4,11 @@
 
 #include <QStringList>
 
-namespace {
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+namespace {
 QString SignedPercent(int percent) {
     return (percent > 0 ? QStringLiteral("+%1%") : QStringLiteral("%1%")).arg(percent);
 }

@@ -10,6 +10,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
+
+// A text of the program's core, which keeps UTF-8.
+QString ToQString(std::string_view text);
 
 // How many days after the target date the days to watch cover.
 inline constexpr int kDaysToWatch = 14;

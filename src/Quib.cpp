@@ -1,8 +1,9 @@
 // Quib: the three rhythm cycles of one person around a chosen day.
 #include "About.h"
 #include "Application.h"
-#include "Display.h"
+#include "DisplayCheck.h"
 #include "Fonts.h"
+#include "PlatformChoice.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

@@ -1,15 +1,17 @@
 #include "Unit1.h"
 
 #include "About.h"
+#include "Announcer.h"
 #include "Application.h"
 #include "BirthFile.h"
 #include "Chart.h"
 #include "DateFormat.h"
+#include "DesignScale.h"
 #include "Fonts.h"
 #include "Outlook.h"
 #include "Placement.h"
-#include "ScreenReader.h"
 #include "Unit3.h"
+#include "WindowKinds.h"
 #include "YMD.h"
 
 #include <QLayout>
@@ -31,10 +33,6 @@ QColor ToQColor(Rgb c) {
     return {c.R, c.G, c.B};
 }
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A disabled control keeps the style's greyed text.
 void SetTextColour(QWidget* control, QPalette::ColorRole role, Rgb colour) {
     QPalette palette = control->palette();
@@ -53,11 +51,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // in proportion. A border that cannot be dragged: the window keeps the client area's size
     // under the menu bar but when maximised, which widens the client area and the chart with it
     // and moves no control.
-    const int textHeight = TextHeight(ClientArea->font());
-    ScaleControlsToFont(ClientArea, textHeight);
-    DateLabelTop = ScaledToFont(kDateLabelTop, textHeight);
-    ClientArea->setMinimumSize(ScaledToFont(kClientWidth, textHeight),
-                               ScaledToFont(kClientHeight, textHeight));
+    const FontScale scale = ScaleToFont(ClientArea, {kClientWidth, kClientHeight});
+    DateLabelTop = ScaledToFont(kDateLabelTop, scale.TextHeight);
+    ClientArea->setMinimumSize(scale.Size);
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     resize(minimumSize());
@@ -169,27 +165,11 @@ void TForm1::ShowRhythms() {
     DrawGrid();
     RefreshDayCount = DayCount();
 
-    // Read aloud, the date is written out: "2000/05/15" would be read digit group by slash.
-    QString description = DateInWords(TargetDate.AsDateTime());
-    for (const TCycleRow& row : CycleRows) {
-        const QString status = ToQString(CycleStatus(RefreshDayCount, *row.Cycle));
-        row.Status->setText(status);
-        description += QStringLiteral(" %1 %2").arg(ToQString(row.Cycle->Name), status);
-    }
+    for (const TCycleRow& row : CycleRows)
+        row.Status->setText(ToQString(CycleStatus(RefreshDayCount, *row.Cycle)));
     for (const TCycleRow& row : CycleRows)
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-    // What a screen reader says of the chart: the day and the three status words, which it also
-    // speaks after every refresh without the focus moving.
-    Image1->setAccessibleDescription(description);
-    ShowOutlook();
-    // A birth date other than the last one told is told first: screen readers do not read a
-    // changed caption again. The first is heard as the window's title.
-    if (AnnouncedBirth.isNull())
-        AnnouncedBirth = birth;
-    Announcer->Announce(birth == AnnouncedBirth ? description
-                                                : birth + QLatin1Char(' ') + description);
-    AnnouncedBirth = birth;
-
+    ShowOutlook(birth);
     Image1->update();
 }
 
@@ -205,11 +185,8 @@ void TForm1::DrawCurve(int period, Rgb colour) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    if (!Placed && !event->spontaneous()) {
-        Placed = true;
-        MoveCentred(this, ScreenRect(), this);
+    if (!event->spontaneous() && CentreFirstTime(this, ScreenRect(), this))
         btnLeft->setFocus();
-    }
     QMainWindow::showEvent(event);
 }
 

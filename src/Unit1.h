@@ -71,8 +71,6 @@ public:
     void P_COPYClick(QObject* Sender);
     // Each notch up is "<", each notch down ">".
     void Image1WheelNotches(int notches);
-    // What the copy puts on the clipboard beside the picture; written by each refresh.
-    const QString& CopyText() const { return OutlookText; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,8 +83,10 @@ private:
     // Moves the target date by whole days; the reset pair is on unless it lands on today.
     void StepTargetDate(TDateTime step);
     void BindOutlook();
-    // The tooltips, descriptions and copy text of the day count the refresh has just shown.
-    void ShowOutlook();
+    // What the refresh has just shown, told beyond the labels and the chart: the chart's
+    // description, the tooltips, the copy text, and the day and status words spoken to screen
+    // readers (the birth date first when it is not the one last told).
+    void ShowOutlook(const QString& birth);
 
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
@@ -97,7 +97,6 @@ private:
     QString AnnouncedBirth;
     // The date label's top, for the window font's text height.
     int DateLabelTop = 0;
-    bool Placed = false;
 };
 
 extern TForm1* Form1;

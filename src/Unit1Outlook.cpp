@@ -1,5 +1,7 @@
-// The main window around its chart: the tooltips and descriptions that each refresh writes, the
-// chart's context menu with the copy command, and the wheel as the day-step buttons.
+// The main window around its chart: the tooltips, descriptions and announcement that each
+// refresh writes, the chart's context menu with the copy command, and the wheel as the day-step
+// buttons.
+#include "Announcer.h"
 #include "Application.h"
 #include "Chart.h"
 #include "Clipboard.h"
@@ -28,9 +30,17 @@ void TForm1::BindOutlook() {
     };
 }
 
-void TForm1::ShowOutlook() {
+void TForm1::ShowOutlook(const QString& birth) {
     const TDateTime target = TargetDate.AsDateTime();
     const std::int32_t n = RefreshDayCount;
+    // Read aloud, the date is written out: "2000/05/15" would be read digit group by slash.
+    QString description = DateInWords(target);
+    for (const TCycleRow& row : CycleRows)
+        description += QStringLiteral(" %1 %2").arg(ToQString(row.Cycle->Name), row.Status->text());
+    // What a screen reader says of the chart: the day and the three status words, which it also
+    // speaks after every refresh without the focus moving.
+    Image1->setAccessibleDescription(description);
+
     std::vector<TColumnTip> tips;
     for (int i = 0; i <= kChartIntervals; ++i) {
         const int offset = i - kDaysBeforeTarget;
@@ -45,6 +55,14 @@ void TForm1::ShowOutlook() {
     }
     Label1->setToolTip(DaysToWatchText(n, target));
     OutlookText = OutlookSummary(BirthDate.AsDateTime(), target, n);
+
+    // A birth date other than the last one told is told first: screen readers do not read a
+    // changed caption again. The first is heard as the window's title.
+    if (AnnouncedBirth.isNull())
+        AnnouncedBirth = birth;
+    Announcer->Announce(birth == AnnouncedBirth ? description
+                                                : birth + QLatin1Char(' ') + description);
+    AnnouncedBirth = birth;
 }
 
 void TForm1::P_COPYClick(QObject* /*Sender*/) {

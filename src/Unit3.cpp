@@ -1,12 +1,15 @@
 #include "Unit3.h"
 
+#include "Announcer.h"
 #include "Application.h"
+#include "BoxInteger.h"
 #include "DateUtils.h"
-#include "EditBox.h"
+#include "DesignScale.h"
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "Placement.h"
-#include "ScreenReader.h"
+#include "VisibleEditFrame.h"
+#include "WindowKinds.h"
 #include "YMD.h"
 
 #include <QCloseEvent>
@@ -29,9 +32,7 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     setupUi(this);
 
     SetDialogFrame(this);
-    const int textHeight = TextHeight(font());
-    ScaleControlsToFont(this, textHeight);
-    setFixedSize(ScaledToFont(237, textHeight), ScaledToFont(153, textHeight));
+    setFixedSize(ScaleToFont(this, {237, 153}).Size);
     CloseOnAltF4(this);
 
     for (QLineEdit* box : {edtY, edtM, edtD})
@@ -81,11 +82,7 @@ void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime In
 int TfrmYMDChange::ShowModal() {
     const QWidget* main = Application ? Application->MainForm() : nullptr;
     OwnByMainWindow(this, main);
-    if (!Placed) {
-        const QRect over = main && main != this ? FrameRect(main) : ScreenRect();
-        MoveCentred(this, over, main);
-        Placed = true;
-    }
+    CentreFirstTime(this, main && main != this ? FrameRect(main) : ScreenRect(), main);
     return exec();
 }
 

@@ -47,8 +47,6 @@ private:
 
     // Speaks a day the dialog has changed by itself to screen readers.
     TAnnouncer* Announcer = nullptr;
-
-    bool Placed = false;
 };
 
 extern TfrmYMDChange* frmYMDChange;

@@ -1,25 +1,17 @@
 #pragma once
-// The application object: title, window creation, message loop, the error display,
-// the plain message box, the beep, and the guard every event handler runs through.
+// The application object: title, window creation, the message loop, and the boxes it shows.
+#include "EventGuard.h"
+#include "MessageBoxes.h"
+#include "SessionBus.h"
+
 #include <QApplication>
 #include <QString>
 
 #include <exception>
 #include <functional>
-#include <string>
-#include <thread>
 #include <utility>
 
 class QWidget;
-
-// What a box would have shown; tests capture these instead of blocking.
-struct ShownBox {
-    enum class Kind { Plain, Error, Beep };
-    Kind kind;
-    QString caption; // empty for a beep
-    QString text;    // empty for a beep
-};
-using BoxInterceptor = std::function<void(const ShownBox&)>;
 
 // While the application object is being built, a fatal message from Qt (none of its platform
 // plugins could start) ends the process with the no-display line and its exit status instead of
@@ -76,41 +68,11 @@ private:
 
     StartupWatch Watch; // before Qt: it watches Qt's construction
     QApplication Qt;
-    std::thread BusConnector; // after Qt: joined before Qt ends
+    SessionBusJoin Bus; // after Qt: joined before Qt ends
     QString AppTitle;
     QWidget* Main = nullptr;
     std::function<void()> FirstPaintWork;
 };
 
-// Whether the window system may leave a request to activate a window unanswered (a Wayland
-// compositor; the window manager wlroots compositors run for Xwayland), so that a modal window
-// brought back in front of the main window is shown anew if the user is still on the main window
-// a moment later. Tests stand in for the platform's answer; an empty function restores it.
-void SetActivationMayGoUnanswered(std::function<bool()> answer);
-
 // The one application object of the process; null before it is constructed.
 extern TApplication* Application;
-
-// The text the error display shows: "." is appended unless the message is empty or its last
-// character is an ASCII character up to "." itself.
-QString ErrorDisplayText(const QString& message);
-
-// Shorthands for the program's own messages.
-void ShowMessage(const QString& text);
-void ShowMessage(const std::string& utf8);
-void MessageBeep();
-
-// Runs an event handler; an error leaving it goes to the error display and the program carries
-// on. No exception ever reaches Qt's event loop.
-void HandleEventError(const std::exception_ptr& error) noexcept;
-template <class F> void Guard(F&& handler) noexcept {
-    try {
-        std::forward<F>(handler)();
-    } catch (...) {
-        HandleEventError(std::current_exception());
-    }
-}
-// Wraps a handler for connection to a Qt signal; signal arguments are ignored.
-template <class F> auto Guarded(F handler) {
-    return [handler = std::move(handler)](auto&&...) noexcept { Guard(handler); };
-}

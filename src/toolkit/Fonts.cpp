@@ -1,9 +1,9 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QRawFont>
 #include <QStringList>
-#include <QWidget>
 #include <QtEndian>
 
 #include <cmath>
@@ -64,31 +64,6 @@ int TextHeight(const QFont& font) {
     }
     const QFontMetricsF metrics(font);
     return static_cast<int>(std::lround(metrics.ascent() + metrics.descent()));
-}
-
-int ScaledToFont(int designed, int textHeight) {
-    // Rounded to the nearest pixel, halves away from zero.
-    const long long product = static_cast<long long>(designed) * textHeight;
-    const long long half = kDesignTextHeight / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / kDesignTextHeight
-                                         : (product - half) / kDesignTextHeight);
-}
-
-QRect ScaledToFont(const QRect& designed, int textHeight) {
-    // The edges are scaled, not the sizes, so that controls that touch keep touching.
-    const int left = ScaledToFont(designed.x(), textHeight);
-    const int top = ScaledToFont(designed.y(), textHeight);
-    return {left, top, ScaledToFont(designed.x() + designed.width(), textHeight) - left,
-            ScaledToFont(designed.y() + designed.height(), textHeight) - top};
-}
-
-void ScaleControlsToFont(QWidget* container, int textHeight) {
-    if (textHeight == kDesignTextHeight)
-        return;
-    for (QWidget* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        control->setGeometry(ScaledToFont(control->geometry(), textHeight));
-        ScaleControlsToFont(control, textHeight);
-    }
 }
 
 QString MissingJapaneseFontAdvice() {

@@ -1,7 +1,7 @@
 #include "Image.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "Roles.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -9,21 +9,8 @@
 
 #include <cmath>
 
-namespace {
-// Screen readers announce an image control as a graphic with its accessible name.
-QAccessibleInterface* ImageAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TImage") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    return nullptr;
-}
-} // namespace
-
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(ImageAccessible);
-        return true;
-    }();
-    (void)installed;
+    UseProgramRoles();
 }
 
 namespace {

@@ -58,13 +58,17 @@ bool TImageInput::InPicture(QPoint point) const {
            point.y() < bitmap->Height() && Image->rect().contains(point);
 }
 
+int TImageInput::ColumnAt(QPoint point) const {
+    return InPicture(point) ? NearestColumn(point.x()) : -1;
+}
+
 QString TImageInput::TipAt(QPoint point) const {
-    const int column = InPicture(point) ? NearestColumn(point.x()) : -1;
+    const int column = ColumnAt(point);
     return column < 0 ? QString() : Tips[static_cast<std::size_t>(column)].Text;
 }
 
 bool TImageInput::ShowTip(QPoint point, QPoint globalPoint) {
-    const int column = InPicture(point) ? NearestColumn(point.x()) : -1;
+    const int column = ColumnAt(point);
     if (column < 0) {
         QToolTip::hideText();
         return false;

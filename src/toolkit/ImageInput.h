@@ -42,7 +42,6 @@ public:
     TImageInput(TImage* image, QWidget* window);
 
     void SetColumnTips(std::vector<TColumnTip> tips);
-    const std::vector<TColumnTip>& ColumnTips() const { return Tips; }
     // The tip whose column is nearest to x, the left one of two as near; -1 when there is none.
     int NearestColumn(int x) const;
     // The tooltip the pointer at this point of the image shows; empty outside the picture.
@@ -67,6 +66,8 @@ protected:
 
 private:
     bool InPicture(QPoint point) const;
+    // The column whose tip the pointer at this point shows; -1 outside the picture.
+    int ColumnAt(QPoint point) const;
     bool ShowTip(QPoint point, QPoint globalPoint);
 
     TImage* Image;

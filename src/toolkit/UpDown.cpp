@@ -1,8 +1,8 @@
 #include "UpDown.h"
 
-#include "Application.h"
-#include "EditBox.h"
-#include "UpDownAccessible.h"
+#include "BoxInteger.h"
+#include "EventGuard.h"
+#include "SpinButton.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -2,9 +2,10 @@
 #include "Application.h"
 #include "BoxRecorder.h"
 #include "Exceptions.h"
+#include "FrameExtents.h"
 #include "ModalHelpers.h"
+#include "ModalKeeper.h"
 #include "Placement.h"
-#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QFontMetrics>

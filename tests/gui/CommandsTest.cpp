@@ -3,6 +3,7 @@
 // About box and Exit. The date dialog is answered through its boxes and buttons.
 #include "About.h"
 #include "AccessibilityEvents.h"
+#include "Announcer.h"
 #include "Application.h"
 #include "Clock.h"
 #include "DateFormat.h"
@@ -10,7 +11,6 @@
 #include "MainWindowFixture.h"
 #include "ModalHelpers.h"
 #include "Rhythm.h"
-#include "ScreenReader.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "UpDown.h"

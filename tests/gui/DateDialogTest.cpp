@@ -1,11 +1,11 @@
 // The date entry dialog, driven through its real boxes, arrows, buttons and keys.
 #include "AccessibilityEvents.h"
+#include "Announcer.h"
 #include "Application.h"
 #include "BoxRecorder.h"
 #include "Contrast.h"
 #include "DateUtils.h"
 #include "ModalHelpers.h"
-#include "ScreenReader.h"
 #include "Unit3.h"
 #include "YMD.h"
 

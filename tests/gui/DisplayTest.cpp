@@ -1,7 +1,8 @@
 // Whether a window can be shown, judged from the display settings before Qt starts. A live
 // Wayland compositor is stood in for by a listening socket; an X server that answers is left to
 // the end-to-end tests, which start the program on one.
-#include "Display.h"
+#include "DisplayCheck.h"
+#include "PlatformChoice.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -3,6 +3,7 @@
 // while the user is still on the main window.
 #include "Application.h"
 #include "ModalHelpers.h"
+#include "ModalKeeper.h"
 
 #include <QApplication>
 #include <QDialog>

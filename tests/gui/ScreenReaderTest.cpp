@@ -1,7 +1,7 @@
 // What screen readers are told beyond the controls: texts spoken without the focus moving, and
 // the plain message box read as an alert.
-#include "ScreenReader.h"
 #include "AccessibilityEvents.h"
+#include "Announcer.h"
 #include "Application.h"
 #include "Exceptions.h"
 #include "ModalHelpers.h"

@@ -1,12 +1,12 @@
-#include "ScreenReader.h"
+#include "Announcer.h"
+
+#include "Roles.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 
 namespace {
-
-const char* const kAlertProperty = "quibAlert";
 
 class TAnnouncementAccessible : public QAccessibleWidget {
 public:
@@ -20,36 +20,13 @@ public:
     }
 };
 
-QAccessibleInterface* ScreenReaderFactory(const QString& className, QObject* object) {
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("TAnnouncer"))
-        return new TAnnouncementAccessible(static_cast<TAnnouncer*>(widget));
-    if (widget->property(kAlertProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
-    return nullptr;
-}
-
-// Qt may have made the object's accessible object while the widget was still being built, as a
-// plain widget; the next query makes the right one.
-void Reexpose(QObject* object) {
-    static const bool installed = [] {
-        QAccessible::installFactory(ScreenReaderFactory);
-        return true;
-    }();
-    (void)installed;
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-}
-
 } // namespace
 
 TAnnouncer::TAnnouncer(QWidget* window) : QWidget(window) {
     setObjectName(QStringLiteral("Announcer"));
     hide();
     window->installEventFilter(this);
-    Reexpose(this);
+    MakeAccessibleAnew(this);
 }
 
 void TAnnouncer::Announce(const QString& text) {
@@ -77,7 +54,6 @@ void TAnnouncer::Speak() {
     emit Spoken(Said);
 }
 
-void ExposeAsAlert(QWidget* window) {
-    window->setProperty(kAlertProperty, true);
-    Reexpose(window);
+QAccessibleInterface* AnnouncementAccessible(TAnnouncer* announcer) {
+    return new TAnnouncementAccessible(announcer);
 }

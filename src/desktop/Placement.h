@@ -24,14 +24,6 @@ void MoveCentred(QWidget* window, const QRect& over, const QWidget* mainWindow);
 // it above the main window and places it there; before the main window is shown it belongs to
 // the program as a whole.
 void OwnByMainWindow(QWidget* window, const QWidget* mainWindow);
-// A dialog frame: caption, system menu and close box; no minimise, maximise or help box.
-void SetDialogFrame(QWidget* window);
-// The same frame on a window that stays independent of the main window: either can be in front.
-void SetModelessDialogFrame(QWidget* window);
-// The main window's frame: caption, system menu, minimise, maximise and close boxes, and a
-// border that cannot be dragged. The window can be maximised and restored; any other change of
-// its size (a drag where the desktop allows one all the same) is undone once the desktop has
-// settled it: the window goes back to its minimum size, the size it is made for.
-void SetMainWindowFrame(QWidget* window);
-// Makes Alt+F4 close the window also where no window manager turns it into a close request.
-void CloseOnAltF4(QWidget* window);
+// Centres the window over the rectangle the first time it is placed, and returns true then; later
+// it opens where it was last left, and this returns false.
+bool CentreFirstTime(QWidget* window, const QRect& over, const QWidget* mainWindow);

@@ -1,12 +1,8 @@
 #pragma once
-// Edit boxes keep a visible frame in every theme: a system edit box draws its border in a colour
-// of the theme that stands out from the window, where the style in use would draw it in a shade
-// of the window's own colour that vanishes on a dark or black face.
+// Numbers as the user types them into an edit box, an input method's full-width digits included.
 #include <QString>
 
 class QLineEdit;
-
-void KeepFrameVisible(QLineEdit* box);
 
 // The text with full-width digits, plus and minus signs (and the minus sign U+2212) and the
 // ideographic space in their ASCII forms: what an input method in full-width mode types for a

@@ -1,7 +1,9 @@
-#include "UpDownAccessible.h"
+#include "SpinButton.h"
 
-#include "Application.h"
+#include "EventGuard.h"
+#include "Roles.h"
 #include "UpDown.h"
+#include "UpDownLink.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,80 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-class TUpDownLink;
-
-// The field's name as a label of the box, for screen readers that show a label but not a name
-// (braille). There is no label on screen: the box's own accessible name is the text.
-class TFieldCaptionAccessible : public QAccessibleObject {
-public:
-    explicit TFieldCaptionAccessible(QObject* link) : QAccessibleObject(link) {}
-
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(Box());
-    }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Name ? Box()->accessibleName() : QString();
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invisible = true;
-        return state;
-    }
-    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        if (!(match & QAccessible::Labelled))
-            return {};
-        return {{QAccessible::queryAccessibleInterface(Box()), QAccessible::Labelled}};
-    }
-
-private:
-    QWidget* Box() const { return static_cast<QWidget*>(object()->parent()); }
-};
-
-// The box's link to its spinner, a child of the box: it lives as long as the box, forgets a
-// spinner that is destroyed, and tells screen readers the new value whenever the box's text
-// changes, whether a step, code or the user's typing changed it.
-class TUpDownLink : public QObject {
-public:
-    static QString Name() { return QStringLiteral("UpDownLink"); }
-
-    explicit TUpDownLink(QLineEdit* box) : QObject(box) {
-        setObjectName(Name());
-        connect(box, &QLineEdit::textChanged, this, [this, box] {
-            if (!UpDown)
-                return;
-            QAccessibleValueChangeEvent event(box, static_cast<int>(UpDown->PeekPosition()));
-            QAccessible::updateAccessibility(&event);
-        });
-    }
-
-    // The accessible object of the box's caption, made on first use; Qt deletes it with the link.
-    QAccessibleInterface* Caption() {
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
-            return made;
-        auto* caption = new TFieldCaptionAccessible(this);
-        QAccessible::registerAccessibleInterface(caption);
-        return caption;
-    }
-
-    QPointer<TUpDown> UpDown;
-};
-
-TUpDownLink* LinkOf(const QLineEdit* box) {
-    return box ? dynamic_cast<TUpDownLink*>(
-                     box->findChild<QObject*>(TUpDownLink::Name(), Qt::FindDirectChildrenOnly))
-               : nullptr;
-}
-
-TUpDown* BoundUpDown(const QLineEdit* box) {
-    const TUpDownLink* link = LinkOf(box);
-    return link ? link->UpDown.data() : nullptr;
-}
 
 class TSpinButtonAccessible : public QAccessibleWidget,
                               public QAccessibleValueInterface,
@@ -297,21 +225,15 @@ void QuietSelectionUpdate(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(QuietSelectionUpdate);
 }
 
-QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QLineEdit"))
-        return nullptr;
+} // namespace
+
+QAccessibleInterface* SpinButtonFor(QObject* object) {
     auto* box = qobject_cast<QLineEdit*>(object);
     return BoundUpDown(box) ? new TSpinButtonAccessible(box) : nullptr;
 }
 
-} // namespace
-
 void FollowUpDownBinding(QLineEdit* box, TUpDown* updown) {
-    static const bool installed = [] {
-        QAccessible::installFactory(SpinButtonFactory);
-        return true;
-    }();
-    (void)installed;
+    UseProgramRoles();
     // In front of whatever handler was installed since (tests install their own).
     const QAccessible::UpdateHandler before =
         QAccessible::installUpdateHandler(QuietSelectionUpdate);

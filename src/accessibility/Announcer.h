@@ -1,6 +1,5 @@
 #pragma once
-// What screen readers are told beyond the controls themselves: texts spoken without moving the
-// focus, and windows that read as alerts.
+// Texts screen readers speak without the focus moving.
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +31,6 @@ private:
     bool Waiting = false;
 };
 
-// The window reads as an alert, as a stock message box does: screen readers speak its text when
-// it appears.
-void ExposeAsAlert(QWidget* window);
+class QAccessibleInterface;
+// What screen readers see of the announcer: a notification whose name is the latest text.
+QAccessibleInterface* AnnouncementAccessible(TAnnouncer* announcer);

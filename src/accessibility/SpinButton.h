@@ -8,3 +8,10 @@ class TUpDown;
 // Records that the box is now bound to the spinner (or to none), brings the box's accessible
 // object in line with that, and keeps screen readers told of each change of its value.
 void FollowUpDownBinding(QLineEdit* box, TUpDown* updown);
+
+class QAccessibleInterface;
+class QObject;
+
+// The spin button of a box bound to a spinner; null for any other object. The roles' factory
+// asks it for every edit box.
+QAccessibleInterface* SpinButtonFor(QObject* object);

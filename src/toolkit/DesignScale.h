@@ -1,0 +1,27 @@
+#pragma once
+// The windows are designed for a font 12 pixels high; a font whose lines are taller or shorter
+// moves and sizes everything in proportion.
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The height the windows are designed for: the text height of the Windows faces at 12 pixels.
+inline constexpr int kDesignTextHeight = 12;
+
+// A designed position or size for a window whose font has the given text height: scaled by it
+// over the design height and rounded, so that the layout keeps its proportions. A rectangle's
+// edges are scaled, so controls that touch as designed still touch.
+int ScaledToFont(int designed, int textHeight);
+QRect ScaledToFont(const QRect& designed, int textHeight);
+// Moves and sizes every control inside the container (at any depth) by ScaledToFont. Does
+// nothing when the text height is the design height.
+void ScaleControlsToFont(QWidget* container, int textHeight);
+
+// Scales every control inside the container by the text height of the container's font, and
+// gives that height with the container's designed size scaled alike.
+struct FontScale {
+    int TextHeight;
+    QSize Size;
+};
+FontScale ScaleToFont(QWidget* container, const QSize& designed);
