@@ -168,7 +168,7 @@ package: deps
 # The package's checks: lintian, installation into a scratch root, the manual page, the
 # AppStream catalogue, the installed program started.
 package-test: package
-	@bash tests/e2e/package.sh build/deb
+	@bash tests/e2e/program/package.sh build/deb
 
 # The package built a second time, from another copy in another folder, and compared byte for
 # byte with the first.

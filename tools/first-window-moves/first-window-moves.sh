@@ -8,7 +8,7 @@
 #
 # Usage: [LATE=1] tools/first-window-moves/first-window-moves.sh <quib executable> <window manager> [N]
 #   e.g. tools/first-window-moves/first-window-moves.sh build/dev/src/quib kwin_x11 10
-# The window manager is one of those tests/e2e/e2e-lib.sh starts (xfwm4, openbox, fluxbox,
+# The window manager is one of those tests/e2e/lib/e2e-lib.sh starts (xfwm4, openbox, fluxbox,
 # kwin_x11, mutter). With LATE=1 the window manager is stopped for half a second as the program
 # starts, so that it answers no request for a frame in time (a loaded desktop). One X server and
 # window manager serve all the starts, as on a desktop. Not a test: it judges nothing, and the
@@ -17,7 +17,7 @@ QUIB=$(realpath "$1")
 export QUIB_E2E_WM=$2
 RUNS=${3:-10}
 PROBE=$(realpath "$(dirname "$0")/probe.py")
-source "$(dirname "$0")/../../tests/e2e/e2e-lib.sh"
+source "$(dirname "$0")/../../tests/e2e/lib/e2e-lib.sh"
 
 PROBE_PID=""
 trap '[ -z "$PROBE_PID" ] || kill "$PROBE_PID" 2>/dev/null; kill -CONT "$WM_PID" 2>/dev/null; cleanup' EXIT

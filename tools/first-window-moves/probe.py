@@ -27,7 +27,8 @@ import sys
 import time
 
 # libX11 as the end-to-end tests declare it, with the calls only this probe makes.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "../../tests/e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
+                                "../../tests/e2e/lib"))
 from x11 import IS_VIEWABLE, PROPERTY_CHANGE, STRUCTURE_NOTIFY, SUBSTRUCTURE_NOTIFY, X  # noqa: E402,E501
 
 X.XConnectionNumber.argtypes = [ctypes.c_void_p]

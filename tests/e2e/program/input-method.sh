@@ -29,11 +29,13 @@ if [ -z "${QUIB_IM_INSIDE:-}" ]; then
     # folder only its owner may enter.
     STAGE=$(mktemp -d)
     trap 'rm -rf "$STAGE"' EXIT
-    mkdir "$STAGE/home" "$STAGE/out"
+    # The scripts keep their folders as they are here, the library beside the script's.
+    mkdir "$STAGE/home" "$STAGE/out" "$STAGE/program" "$STAGE/lib"
     cp "$QUIB" "$STAGE/quib"
-    cp "$HERE/input-method.sh" "$HERE/e2e-lib.sh" "$HERE/x11.py" "$STAGE/"
+    cp "$HERE/input-method.sh" "$STAGE/program/"
+    cp "$HERE/../lib/e2e-lib.sh" "$HERE/../lib/x11.py" "$STAGE/lib/"
     chmod -R a+rX "$STAGE"
-    inside=(env QUIB_IM_INSIDE=1 HOME="$STAGE/home" bash "$STAGE/input-method.sh" "$STAGE/quib" "$STAGE/out")
+    inside=(env QUIB_IM_INSIDE=1 HOME="$STAGE/home" bash "$STAGE/program/input-method.sh" "$STAGE/quib" "$STAGE/out")
     status=0
     if [ "$(id -u)" = 0 ]; then
         IM_UID=${QUIB_IM_UID:-64000}
@@ -56,7 +58,7 @@ fi
 
 # Inside: this shell is the first process of the namespace; every process started here ends
 # when it ends.
-source "$HERE/e2e-lib.sh"
+source "$HERE/../lib/e2e-lib.sh"
 export LANG=ja_JP.UTF-8 XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
     XDG_CACHE_HOME="$HOME/.cache"
 unset LC_ALL LANGUAGE

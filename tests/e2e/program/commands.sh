@@ -6,7 +6,7 @@
 # Usage: commands.sh <quib executable> <directory for the screenshots>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb

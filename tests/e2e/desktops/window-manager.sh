@@ -10,7 +10,7 @@
 # manager may answer late or never, and the program would look frozen meanwhile.
 # Usage: window-manager.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4, openbox, fluxbox, kwin_x11 or mutter"
 
 # The screen start_xvfb makes.

@@ -9,7 +9,7 @@
 # copied picture and text>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 PYTHON=/usr/bin/python3
 for tool in xclip compare; do

@@ -7,7 +7,7 @@
 # Usage: themes.sh <quib executable> <directory for the screenshots>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$(ls /usr/lib/*/qt6/plugins/platformthemes/libqt6ct.so 2>/dev/null)" ] ||
     fail "qt6ct is not installed (make deps installs it)"
 

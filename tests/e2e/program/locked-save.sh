@@ -4,7 +4,7 @@
 # is still held, the file keeps its bytes, and saving again once the lock is gone works.
 # Usage: locked-save.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb

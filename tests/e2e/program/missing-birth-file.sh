@@ -3,7 +3,7 @@
 # "Quib", comes before the main window; Enter closes it and start-up goes on.
 # Usage: missing-birth-file.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 start_xvfb
 start_quib

@@ -10,7 +10,7 @@
 QUIB=$(realpath "$1")
 KWIN_MODE=${2:-native}
 E2E=$(realpath "$(dirname "$0")")
-source "$E2E/e2e-lib.sh"
+source "$E2E/../lib/e2e-lib.sh"
 
 for tool in kwin_wayland dbus-send /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"

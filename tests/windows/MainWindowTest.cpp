@@ -9,10 +9,10 @@
 #include "Fonts.h"
 #include "Image.h"
 #include "MainWindowFixture.h"
+#include "PixelTestSupport.h"
 #include "Placement.h"
 #include "Unit1.h"
 #include "YMD.h"
-#include "chart/PixelTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 # on the screen, the frames they were given included, and the main window stays there.
 # Usage: late-frames.sh <quib executable> <directory, unused>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM"
 SCREEN="0 0 1024 768"
 

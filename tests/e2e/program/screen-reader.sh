@@ -7,12 +7,12 @@
 # Usage: screen-reader.sh <quib executable> <directory for the record>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 # python3-pyatspi is installed for the system's interpreter, which another python3 on PATH may
 # hide.
 PYTHON=/usr/bin/python3
-READER="$(dirname "$(realpath "$0")")/screen_reader.py"
+READER="$E2E_LIB_DIR/screen_reader.py"
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (make deps installs python3-pyatspi)"
 
 

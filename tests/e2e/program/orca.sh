@@ -29,9 +29,11 @@ if [ -z "${QUIB_ORCA_INSIDE:-}" ]; then
     trap 'rm -rf "$HOME_DIR"' EXIT
     # The scripts and the program are run from a copy in the home folder: the user they run as
     # may not be able to read the checkout or the build (a home folder of mode 700, a folder
-    # made by mktemp).
-    mkdir "$HOME_DIR/e2e"
-    cp "$HERE"/*.sh "$HERE"/*.py "$HOME_DIR/e2e/"
+    # made by mktemp). The copy keeps the folders as they are here, the library beside the
+    # script's.
+    mkdir -p "$HOME_DIR/e2e/program" "$HOME_DIR/e2e/lib"
+    cp "$HERE/orca.sh" "$HOME_DIR/e2e/program/"
+    cp "$HERE"/../lib/*.sh "$HERE"/../lib/*.py "$HOME_DIR/e2e/lib/"
     cp "$QUIB" "$HOME_DIR/e2e/quib"
     as_user=()
     if [ "$(id -u)" = 0 ]; then
@@ -45,7 +47,7 @@ if [ -z "${QUIB_ORCA_INSIDE:-}" ]; then
     # From the home folder: the test's own working folder may be out of the user's reach too.
     (cd "$HOME_DIR" && "${as_user[@]}" unshare --user --map-root-user --pid --fork --mount-proc \
         env QUIB_ORCA_INSIDE=1 HOME="$HOME_DIR" \
-        bash "$HOME_DIR/e2e/orca.sh" "$HOME_DIR/e2e/quib" "$HOME_DIR") || status=$?
+        bash "$HOME_DIR/e2e/program/orca.sh" "$HOME_DIR/e2e/quib" "$HOME_DIR") || status=$?
     [ -f "$HOME_DIR/orca-transcript.txt" ] && cp "$HOME_DIR/orca-transcript.txt" "$OUT/"
     exit "$status"
 fi
@@ -53,7 +55,7 @@ fi
 # Inside: this shell is the first process of the namespace; every process started here ends
 # when it ends. Orca needs a window manager that activates windows.
 export QUIB_E2E_WM=openbox
-source "$HERE/e2e-lib.sh"
+source "$HERE/../lib/e2e-lib.sh"
 export LANG=C.UTF-8 XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
     XDG_CACHE_HOME="$HOME/.cache"
 unset LC_ALL LANGUAGE
@@ -149,7 +151,7 @@ key Tab
 hears "次の日 push button."
 key space
 hears "notification 2000年5月16日 "
-words=$(/usr/bin/python3 "$HERE/screen_reader.py" status-words) || fail "the status words could not be read"
+words=$(/usr/bin/python3 "$E2E_LIB_DIR/screen_reader.py" status-words) || fail "the status words could not be read"
 hears "notification 2000年5月16日 $words."
 
 # The date dialog: its three values as it opens, the focus on OK.

@@ -6,7 +6,7 @@
 # Usage: full-width.sh <quib executable> <directory for the screenshots>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 # Replaces the text of the focused box with the characters given.
 type_box() {

@@ -6,7 +6,7 @@
 # Usage: density.sh <quib executable> <directory for the screenshot>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM to xfwm4 or openbox"
 command -v xrdb >/dev/null || fail "xrdb is not installed (make deps installs x11-xserver-utils)"
 

@@ -12,8 +12,8 @@
 #   Alt+F4 with status 0.
 # Usage: package.sh <folder holding the .changes and .deb files>
 PACKAGES=$(realpath "$1")
-SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
-source "$(dirname "$0")/e2e-lib.sh"
+SOURCE_DIR=$(realpath "$(dirname "$0")/../../..")
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 for tool in dpkg dpkg-deb dpkg-parsechangelog lintian apt-get desktop-file-validate appstreamcli \
     identify xprop man lexgrog readelf; do

@@ -11,7 +11,7 @@
 QUIB=$(realpath "$1")
 SWAY_MODE=${2:-native}
 E2E=$(realpath "$(dirname "$0")")
-source "$E2E/e2e-lib.sh"
+source "$E2E/../lib/e2e-lib.sh"
 
 for tool in sway swaymsg setpriv /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"

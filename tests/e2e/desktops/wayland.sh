@@ -8,7 +8,7 @@
 # Usage: wayland.sh <quib executable>
 QUIB=$(realpath "$1")
 E2E=$(realpath "$(dirname "$0")")
-source "$E2E/e2e-lib.sh"
+source "$E2E/../lib/e2e-lib.sh"
 
 for tool in weston /usr/bin/python3 /usr/libexec/at-spi-bus-launcher dbus-send; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps installs it)"

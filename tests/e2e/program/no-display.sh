@@ -5,7 +5,7 @@
 # leaves Birth.txt as it was.
 # Usage: no-display.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 mkdir -p "$WORK/run" "$WORK/runtime"
 chmod 700 "$WORK/runtime"

@@ -4,7 +4,7 @@
 # Usage: main-window.sh <quib executable> <directory for the screenshot>
 QUIB=$(realpath "$1")
 OUT=$(realpath "$2")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb

@@ -3,7 +3,7 @@
 # install, and the program starts all the same. With IPA Gothic installed it says nothing.
 # Usage: fonts.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 
 printf '1945 8 15 ' >Birth.txt
 start_xvfb

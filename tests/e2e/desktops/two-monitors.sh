@@ -10,7 +10,7 @@ QUIB=$(realpath "$1")
 E2E_SCREEN=3840x1080x24
 E2E_MONITORS="LEFT 1920x1080+0+0
 RIGHT 1920x1080+1920+0"
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM"
 
 LEFT="0 0 1920 1080"

@@ -7,7 +7,7 @@
 # Prints what the window manager allows for the record.
 # Usage: maximise.sh <quib executable>
 QUIB=$(realpath "$1")
-source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/../lib/e2e-lib.sh"
 [ -n "$E2E_WM" ] || fail "this script needs a window manager: set QUIB_E2E_WM"
 command -v wmctrl >/dev/null || fail "wmctrl is not installed (make deps installs it)"
 
