@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 
-std::int32_t StrToInt(const std::string& text) {
+bool TryStrToInt(std::string_view text, std::int32_t& result) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -19,6 +19,14 @@ std::int32_t StrToInt(const std::string& text) {
     if (negative)
         value = -value;
     if (i == firstDigit || i != text.size() || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    result = static_cast<std::int32_t>(value);
+    return true;
+}
+
+std::int32_t StrToInt(const std::string& text) {
+    std::int32_t value = 0;
+    if (!TryStrToInt(text, value))
         throw EConvertError("'" + text + "' は整数ではありません");
-    return static_cast<std::int32_t>(value);
+    return value;
 }
