@@ -8,8 +8,10 @@
 #include "DateFormat.h"
 #include "DesignScale.h"
 #include "Fonts.h"
-#include "Outlook.h"
+#include "MessageBoxes.h"
 #include "Placement.h"
+#include "QtText.h"
+#include "Texts.h"
 #include "Unit3.h"
 #include "WindowKinds.h"
 #include "YMD.h"
@@ -25,9 +27,6 @@ namespace {
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 275;
 constexpr int kDateLabelTop = 144;
-// The range the date dialog offers: birth dates from 1899-01-01, target dates up to 2200-12-31.
-constexpr TYMD kEarliestBirthDate{1899, 1, 1};
-constexpr TYMD kLatestTargetDate{2200, 12, 31};
 
 QColor ToQColor(Rgb c) {
     return {c.R, c.G, c.B};
@@ -127,7 +126,7 @@ int TForm1::ClientWidth() const {
 void TForm1::FormCreate(QObject* /*Sender*/) {
     SetShortDateFormat(QStringLiteral("yyyy/mm/dd"));
     ReadBirthFile(OpenDialog1.FileName.toLocal8Bit().toStdString(),
-                  [](const std::string& text) { ShowMessage(text); });
+                  [](const std::string& text) { ::ShowMessage(text); });
     TargetDate.SetToday();
     for (const TCycleRow& row : CycleRows)
         DrawLegendLine(row.Swatch->Canvas(), row.Swatch->DeviceWidth(), row.Swatch->DeviceHeight(),
@@ -151,25 +150,22 @@ void TForm1::FollowDevicePixelRatio() {
 }
 
 void TForm1::ShowRhythms() {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    BirthDate.GetDate(year, month, day);
-    const QString birth = QStringLiteral("誕生日%1年%2月%3日").arg(year).arg(month).arg(day);
-    setWindowTitle(QStringLiteral("Quib - ") + birth);
+    setWindowTitle(ToQString(MainCaption(BirthDate)));
+    // A target date that is no calendar date stops here, the caption already written.
+    const TRefresh refresh = MakeRefresh(BirthDate, TargetDate, Image1->width());
 
-    Label1->setText(DateToStr(TargetDate.AsDateTime()));
+    Label1->setText(ToQString(refresh.DateLabel));
     Label1->adjustSize();
-    Label1->move((ClientWidth() - Label1->width()) / 2, DateLabelTop);
+    Label1->move(CentredLeft(ClientWidth(), Label1->width()), DateLabelTop);
 
     DrawGrid();
-    RefreshDayCount = DayCount();
+    RefreshDayCount = refresh.DayCount;
 
-    for (const TCycleRow& row : CycleRows)
-        row.Status->setText(ToQString(CycleStatus(RefreshDayCount, *row.Cycle)));
+    for (std::size_t c = 0; c < CycleRows.size(); ++c)
+        CycleRows[c].Status->setText(ToQString(refresh.Status[c]));
     for (const TCycleRow& row : CycleRows)
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-    ShowOutlook(birth);
+    ShowOutlook(refresh);
     Image1->update();
 }
 
@@ -190,108 +186,68 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+TCommands TForm1::Commands() {
+    return {*this, *frmYMDChange};
+}
+
 void TForm1::M_F_EXITClick(QObject* /*Sender*/) {
-    close();
+    Commands().Exit();
 }
 
 void TForm1::M_E_BCHGClick(QObject* /*Sender*/) {
-    frmYMDChange->setWindowTitle(QStringLiteral("誕生日の変更"));
-    const TDateTime initial = BirthDate.AsDateTime();
-    // Yesterday at the current time of day: the year spinner stops at yesterday's year.
-    frmYMDChange->Setup(kEarliestBirthDate.AsDateTime(), Now() - 1.0, initial);
-    frmYMDChange->ShowModal();
-
-    const TDateTime picked = PickedDate.AsDateTime();
-    if (picked == initial)
-        return;
-    // Now() carries the time of day, so today is accepted and tomorrow is not.
-    if (picked < Now()) {
-        BirthDate = PickedDate;
-        ShowRhythms();
-        M_F_SAVE->setEnabled(true);
-        M_E_BDEFA->setEnabled(true);
-    } else {
-        MessageBeep();
-        ShowMessage(QStringLiteral("誕生日が矛盾してます．"));
-    }
+    Commands().ChangeBirthDate();
 }
 
 void TForm1::M_F_SAVEClick(QObject* /*Sender*/) {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    BirthDate.GetDate(year, month, day);
-    // Save and undo stay available after a failed write, so the user can retry or undo.
-    if (!WriteBirthFile(SaveDialog1.FileName.toLocal8Bit().toStdString(), year, month, day)) {
-        MessageBeep();
-        ShowMessage(QStringLiteral("Birth.txt を保存できませんでした．"));
-        return;
-    }
-    SavedBirthDate.SetDate(year, month, day);
-    M_F_SAVE->setEnabled(false);
-    M_E_BDEFA->setEnabled(false);
+    Commands().SaveBirthDate(SaveDialog1.FileName.toLocal8Bit().toStdString());
 }
 
 void TForm1::M_E_BDEFAClick(QObject* /*Sender*/) {
-    BirthDate = SavedBirthDate;
-    ShowRhythms();
-    M_E_BDEFA->setEnabled(false);
-    M_F_SAVE->setEnabled(false);
+    Commands().UndoBirthDate();
 }
 
 void TForm1::M_E_OCHGClick(QObject* /*Sender*/) {
-    frmYMDChange->setWindowTitle(QStringLiteral("対象日の変更"));
-    const TDateTime initial = TargetDate.AsDateTime();
-    frmYMDChange->Setup(BirthDate.AsDateTime(), kLatestTargetDate.AsDateTime(), initial);
-    frmYMDChange->ShowModal();
-
-    const TDateTime picked = PickedDate.AsDateTime();
-    if (picked == initial)
-        return;
-    if (picked > BirthDate.AsDateTime()) {
-        TargetDate = PickedDate;
-        ShowRhythms();
-        // Also when the accepted date is today.
-        M_E_ODEFA->setEnabled(true);
-        btnReset->setEnabled(true);
-    } else {
-        MessageBeep();
-        ShowMessage(QStringLiteral("対象日が矛盾してます．"));
-    }
+    Commands().ChangeTargetDate();
 }
 
 void TForm1::M_E_ODEFAClick(QObject* /*Sender*/) {
-    TargetDate.SetToday();
-    ShowRhythms();
-    M_E_ODEFA->setEnabled(false);
-    btnReset->setEnabled(false);
-}
-
-void TForm1::StepTargetDate(TDateTime step) {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    DecodeDate(TargetDate.AsDateTime() + step, year, month, day);
-    std::uint16_t thisYear = 0;
-    std::uint16_t thisMonth = 0;
-    std::uint16_t today = 0;
-    DecodeDate(Now(), thisYear, thisMonth, today);
-    TargetDate.SetDate(year, month, day);
-
-    const bool onToday = year == thisYear && month == thisMonth && day == today;
-    btnReset->setEnabled(!onToday);
-    M_E_ODEFA->setEnabled(!onToday);
-    ShowRhythms();
+    Commands().TargetToday();
 }
 
 void TForm1::btnLeftClick(QObject* /*Sender*/) {
-    StepTargetDate(-1.0);
+    Commands().StepTargetDate(-1);
 }
 
 void TForm1::btnRightClick(QObject* /*Sender*/) {
-    StepTargetDate(1.0);
+    Commands().StepTargetDate(+1);
 }
 
 void TForm1::M_VersionClick(QObject* /*Sender*/) {
+    Commands().ShowAbout();
+}
+
+void TForm1::ShowMessage(std::string_view text) {
+    ::ShowMessage(ToQString(text));
+}
+
+void TForm1::Beep() {
+    MessageBeep();
+}
+
+void TForm1::SetSavePair(bool enabled) {
+    M_F_SAVE->setEnabled(enabled);
+    M_E_BDEFA->setEnabled(enabled);
+}
+
+void TForm1::SetResetPair(bool enabled) {
+    M_E_ODEFA->setEnabled(enabled);
+    btnReset->setEnabled(enabled);
+}
+
+void TForm1::ShowAbout() {
     AboutBox->ShowModeless();
+}
+
+void TForm1::CloseMain() {
+    close();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the chart of the three cycles around the target date, the date label,
 // the status words, the day-step buttons and the menu.
+#include "Commands.h"
 #include "DateUtils.h"
+#include "Refresh.h"
 #include "Rhythm.h"
 #include "ui_Unit1.h"
 
@@ -34,7 +36,7 @@ struct TFileNameHolder {
     QString FileName;
 };
 
-class TForm1 : public QMainWindow, public Ui_TForm1 {
+class TForm1 : public QMainWindow, public Ui_TForm1, public TMainFace {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -56,7 +58,7 @@ public:
     void M_VersionClick(QObject* Sender);
 
     // Brings caption, date label, status words and chart up to date from the date slots.
-    void ShowRhythms();
+    void ShowRhythms() override;
     // Clears the chart to black and draws the day lines, the axis and the target line.
     void DrawGrid();
     // One cycle's curve over the 21 days around the target, from the refresh's day count.
@@ -72,6 +74,14 @@ public:
     // Each notch up is "<", each notch down ">".
     void Image1WheelNotches(int notches);
 
+    // What the commands ask of the window.
+    void ShowMessage(std::string_view text) override;
+    void Beep() override;
+    void SetSavePair(bool enabled) override;
+    void SetResetPair(bool enabled) override;
+    void ShowAbout() override;
+    void CloseMain() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -80,13 +90,13 @@ private:
     void ApplyFontsAndColours();
     void ConnectHandlers();
     void FollowDevicePixelRatio();
-    // Moves the target date by whole days; the reset pair is on unless it lands on today.
-    void StepTargetDate(TDateTime step);
+    // The commands' rules, with this window and the date dialog as their face.
+    TCommands Commands();
     void BindOutlook();
     // What the refresh has just shown, told beyond the labels and the chart: the chart's
     // description, the tooltips, the copy text, and the day and status words spoken to screen
     // readers (the birth date first when it is not the one last told).
-    void ShowOutlook(const QString& birth);
+    void ShowOutlook(const TRefresh& refresh);
 
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
@@ -94,7 +104,7 @@ private:
     QString OutlookText;
     // Speaks each refresh's day and status words to screen readers.
     TAnnouncer* Announcer = nullptr;
-    QString AnnouncedBirth;
+    TAnnouncements Announcements;
     // The date label's top, for the window font's text height.
     int DateLabelTop = 0;
 };

@@ -6,9 +6,9 @@
 #include "Chart.h"
 #include "Clipboard.h"
 #include "ImageInput.h"
-#include "Outlook.h"
+#include "QtText.h"
+#include "Texts.h"
 #include "Unit1.h"
-#include "YMD.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -30,39 +30,25 @@ void TForm1::BindOutlook() {
     };
 }
 
-void TForm1::ShowOutlook(const QString& birth) {
-    const TDateTime target = TargetDate.AsDateTime();
-    const std::int32_t n = RefreshDayCount;
-    // Read aloud, the date is written out: "2000/05/15" would be read digit group by slash.
-    QString description = DateInWords(target);
-    for (const TCycleRow& row : CycleRows)
-        description += QStringLiteral(" %1 %2").arg(ToQString(row.Cycle->Name), row.Status->text());
+void TForm1::ShowOutlook(const TRefresh& refresh) {
+    const QString description = ToQString(refresh.Description);
     // What a screen reader says of the chart: the day and the three status words, which it also
     // speaks after every refresh without the focus moving.
     Image1->setAccessibleDescription(description);
 
     std::vector<TColumnTip> tips;
-    for (int i = 0; i <= kChartIntervals; ++i) {
-        const int offset = i - kDaysBeforeTarget;
-        tips.push_back({ColumnX(i, Image1->width()), DayValues(target + offset, n + offset)});
-    }
+    for (const TColumnText& column : refresh.ColumnTips)
+        tips.push_back({column.X, ToQString(column.Text)});
     Image1Input->SetColumnTips(std::move(tips));
 
-    for (const TCycleRow& row : CycleRows) {
-        const QString outlook = CycleOutlook(*row.Cycle, n, target);
-        row.Status->setToolTip(outlook);
-        row.Status->setAccessibleDescription(outlook);
+    for (std::size_t c = 0; c < CycleRows.size(); ++c) {
+        const QString outlook = ToQString(refresh.Outlook[c]);
+        CycleRows[c].Status->setToolTip(outlook);
+        CycleRows[c].Status->setAccessibleDescription(outlook);
     }
-    Label1->setToolTip(DaysToWatchText(n, target));
-    OutlookText = OutlookSummary(BirthDate.AsDateTime(), target, n);
-
-    // A birth date other than the last one told is told first: screen readers do not read a
-    // changed caption again. The first is heard as the window's title.
-    if (AnnouncedBirth.isNull())
-        AnnouncedBirth = birth;
-    Announcer->Announce(birth == AnnouncedBirth ? description
-                                                : birth + QLatin1Char(' ') + description);
-    AnnouncedBirth = birth;
+    Label1->setToolTip(ToQString(refresh.DaysToWatch));
+    OutlookText = ToQString(refresh.CopyText);
+    Announcer->Announce(ToQString(Announcements.Next(BirthInWords(BirthDate), refresh.Description)));
 }
 
 void TForm1::P_COPYClick(QObject* /*Sender*/) {
@@ -70,9 +56,5 @@ void TForm1::P_COPYClick(QObject* /*Sender*/) {
 }
 
 void TForm1::Image1WheelNotches(int notches) {
-    // One notch at a time, as that many clicks; an error ends the rest.
-    for (; notches > 0; --notches)
-        btnLeftClick(btnLeft);
-    for (; notches < 0; ++notches)
-        btnRightClick(btnRight);
+    Commands().WheelNotches(notches);
 }

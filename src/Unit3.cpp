@@ -2,11 +2,10 @@
 
 #include "Announcer.h"
 #include "Application.h"
-#include "BoxInteger.h"
 #include "DateUtils.h"
 #include "DesignScale.h"
-#include "Exceptions.h"
 #include "Fonts.h"
+#include "QtText.h"
 #include "Placement.h"
 #include "VisibleEditFrame.h"
 #include "WindowKinds.h"
@@ -19,10 +18,30 @@
 
 TfrmYMDChange* frmYMDChange = nullptr;
 
-// Constant-initialised, so zero before any code of the program runs.
-std::uint16_t InitialYear = 0;
-std::uint16_t InitialMonth = 0;
-std::uint16_t InitialDay = 0;
+namespace {
+// A spinner with its box, for the dialog's rules.
+class TBoundUpDown : public TDialogSpinner {
+public:
+    explicit TBoundUpDown(TUpDown* spinner) : Spinner(spinner) {}
+    int Position() override { return Spinner->Position(); }
+    void SetPosition(int value) override { Spinner->SetPosition(value); }
+    int Min() const override { return Spinner->Min(); }
+    int Max() const override { return Spinner->Max(); }
+    void SetMax(int value) override { Spinner->SetMax(value); }
+    std::string Text() override { return Spinner->Buddy()->text().toStdString(); }
+    void SetText(std::string_view text) override { Spinner->Buddy()->setText(ToQString(text)); }
+    void CommitComposition() override { Spinner->CommitComposition(); }
+
+private:
+    TUpDown* Spinner;
+};
+} // namespace
+
+struct TfrmYMDChange::Spinners {
+    TBoundUpDown Year;
+    TBoundUpDown Month;
+    TBoundUpDown Day;
+};
 
 TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     // A form file holds one family only; the fallbacks matter where the Windows face is missing.
@@ -40,6 +59,13 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     updY->Associate(edtY);
     updM->Associate(edtM);
     updD->Associate(edtD);
+    Bound = std::make_unique<Spinners>(Spinners{TBoundUpDown(updY), TBoundUpDown(updM), TBoundUpDown(updD)});
+    Rules = std::make_unique<TDateDialogRules>(Bound->Year, Bound->Month, Bound->Day);
+    // The focus is on the year or the month: without this the user would not learn of it.
+    Rules->OnDayClamped = [this](std::string_view text) {
+        if (isVisible())
+            Announcer->Announce(ToQString(text) + edtD->accessibleName());
+    };
     updY->OnChangingEx = [this](QObject* sender, bool& allow, qint16 value, UpDownDirection dir) {
         updYChangingEx(sender, allow, value, dir);
     };
@@ -56,70 +82,31 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     btnOK->setFocus();
 }
 
-// Setup and LimitDay change the controls the member pointers lead to; they are not const.
-// NOLINTNEXTLINE(readability-make-member-function-const)
-void TfrmYMDChange::Setup(TDateTime /*MinDate*/, TDateTime MaxDate, TDateTime InitialDate) {
-    // Text left in the day box by an earlier use would make the handlers below fail before the
-    // dialog could open, leaving the user no way to correct it.
-    try {
-        BoxInteger(edtD);
-    } catch (const EConvertError&) {
-        edtD->setText(QString::number(updD->Position()));
-    }
+TfrmYMDChange::~TfrmYMDChange() = default;
 
-    std::uint16_t maxYear = 0;
-    std::uint16_t maxMonth = 0;
-    std::uint16_t maxDay = 0;
-    DecodeDate(MaxDate, maxYear, maxMonth, maxDay);
-    updY->SetMax(maxYear);
-
-    DecodeDate(InitialDate, InitialYear, InitialMonth, InitialDay);
-    updY->SetPosition(InitialYear);
-    updM->SetPosition(InitialMonth);
-    updD->SetPosition(InitialDay);
+void TfrmYMDChange::SetCaption(std::string_view caption) {
+    setWindowTitle(ToQString(caption));
 }
 
-int TfrmYMDChange::ShowModal() {
+void TfrmYMDChange::Setup(TDateTime MinDate, TDateTime MaxDate, TDateTime InitialDate) {
+    Rules->Setup(MinDate, MaxDate, InitialDate);
+}
+
+void TfrmYMDChange::ShowModal() {
     const QWidget* main = Application ? Application->MainForm() : nullptr;
     OwnByMainWindow(this, main);
     CentreFirstTime(this, main && main != this ? FrameRect(main) : ScreenRect(), main);
-    return exec();
+    exec();
 }
 
 void TfrmYMDChange::updYChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, qint16 NewValue,
                                    UpDownDirection /*Direction*/) {
-    if (NewValue < updY->Min() || NewValue > updY->Max())
-        return;
-    CommitTyping();
-    LimitDay(NewValue, updM->Position());
+    Rules->YearChanging(NewValue);
 }
 
 void TfrmYMDChange::updMChangingEx(QObject* /*Sender*/, bool& /*AllowChange*/, qint16 NewValue,
                                    UpDownDirection /*Direction*/) {
-    if (NewValue < 1 || NewValue > 12)
-        return;
-    CommitTyping();
-    LimitDay(updY->Position(), NewValue);
-}
-
-// NOLINTNEXTLINE(readability-make-member-function-const)
-void TfrmYMDChange::LimitDay(int year, int month) {
-    const int limit = DaysInMonth(year, month);
-    updD->SetMax(limit);
-    if (BoxInteger(edtD) > limit) {
-        updD->SetPosition(limit);
-        // Also when the spinner already held the limit and only the typed text was larger.
-        edtD->setText(QString::number(limit));
-        // The focus is on the year or the month: without this the user would not learn of it.
-        if (isVisible())
-            Announcer->Announce(edtD->text() + edtD->accessibleName());
-    }
-}
-
-// NOLINTNEXTLINE(readability-make-member-function-const)
-void TfrmYMDChange::CommitTyping() {
-    for (TUpDown* spinner : {updY, updM, updD})
-        spinner->CommitComposition();
+    Rules->MonthChanging(NewValue);
 }
 
 void TfrmYMDChange::DescribeFields() {
@@ -131,16 +118,12 @@ void TfrmYMDChange::DescribeFields() {
 }
 
 void TfrmYMDChange::btnOKlClick(QObject* /*Sender*/) {
-    CommitTyping();
-    const auto day = static_cast<std::uint16_t>(updD->Position());
-    const auto month = static_cast<std::uint16_t>(updM->Position());
-    const auto year = static_cast<std::uint16_t>(updY->Position());
-    PickedDate.SetDate(year, month, day);
+    Rules->Ok();
     accept();
 }
 
 void TfrmYMDChange::btnCancelClick(QObject* /*Sender*/) {
-    PickedDate.SetDate(InitialYear, InitialMonth, InitialDay);
+    Rules->Cancel();
     reject();
 }
 
@@ -165,6 +148,6 @@ void TfrmYMDChange::keyPressEvent(QKeyEvent* event) {
 void TfrmYMDChange::closeEvent(QCloseEvent* event) {
     // Closing by the frame (close box, system menu, Alt+F4) answers like Cancel.
     if (isVisible())
-        PickedDate.SetDate(InitialYear, InitialMonth, InitialDay);
+        Rules->Cancel();
     QDialog::closeEvent(event);
 }

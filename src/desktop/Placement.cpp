@@ -2,6 +2,7 @@
 
 #include "Centring.h"
 #include "FrameExtents.h"
+#include "Layout.h"
 #include "WindowManager.h"
 
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 
 QRect FrameRect(const QWidget* window) {
@@ -126,9 +126,15 @@ void OwnByMainWindow(QWidget* window, const QWidget* mainWindow) {
 }
 
 QPoint CentredPosition(const QSize& outer, const QRect& over) {
-    const int left = over.left() + (over.width() - outer.width()) / 2;
-    const int top = over.top() + (over.height() - outer.height()) / 2;
-    return {std::max(left, 0), std::max(top, 0)};
+    // Kept out from under the panels of the monitor that holds the rectangle's centre.
+    const QScreen* screen = QGuiApplication::screenAt(over.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+    const TPoint origin =
+        CentredOrigin(outer.width(), outer.height(), {over.x(), over.y(), over.width(), over.height()},
+                      {area.x(), area.y(), area.width(), area.height()});
+    return {origin.X, origin.Y};
 }
 
 bool CentreFirstTime(QWidget* window, const QRect& over, const QWidget* mainWindow) {

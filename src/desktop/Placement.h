@@ -10,7 +10,8 @@ class QWidget;
 // Window placement: the rectangle of the screen the user is on, the one that holds the main
 // window's centre (the primary screen while the main window is not shown, or where no screen
 // holds its centre); the top-left corner that centres a window of
-// a given outer size over a rectangle, each coordinate raised to 0 if negative; and placing a
+// a given outer size over a rectangle, each coordinate raised to the left or top of the work area
+// of the monitor that holds the rectangle's centre if it would lie beyond; and placing a
 // window that is about to be shown there, its frame included. The frame is the one the window
 // manager announces, where it does so before the window is shown; else a guess (the frame of an
 // earlier window of the same kind, or the main window's), and the window is centred again once

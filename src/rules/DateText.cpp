@@ -30,7 +30,7 @@ void SetShortDateFormat(std::string_view format) {
     FormatSetting() = format;
 }
 
-const std::string& ShortDateFormat() {
+const std::string& CurrentShortDateFormat() {
     return FormatSetting();
 }
 
@@ -38,7 +38,7 @@ void SetDateSeparator(std::string_view separator) {
     SeparatorSetting() = separator.empty() ? std::string("/") : std::string(separator);
 }
 
-const std::string& DateSeparator() {
+const std::string& CurrentDateSeparator() {
     return SeparatorSetting();
 }
 
@@ -71,6 +71,6 @@ std::string FormatDate(std::string_view format, TDateTime value, std::string_vie
     return text;
 }
 
-std::string DateToStr(TDateTime value) {
-    return FormatDate(ShortDateFormat(), value, DateSeparator());
+std::string FormatShortDate(TDateTime value) {
+    return FormatDate(CurrentShortDateFormat(), value, CurrentDateSeparator());
 }

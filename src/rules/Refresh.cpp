@@ -8,7 +8,7 @@
 TRefresh MakeRefresh(const TYMD& birth, const TYMD& target, int chartWidth) {
     TRefresh refresh;
     const TDateTime day = target.AsDateTime();
-    refresh.DateLabel = DateToStr(day);
+    refresh.DateLabel = FormatShortDate(day);
     refresh.DayCount = DayCount(birth, target);
     const std::int32_t n = refresh.DayCount;
 

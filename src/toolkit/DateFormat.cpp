@@ -1,5 +1,8 @@
 #include "DateFormat.h"
 
+#include "DateText.h"
+#include "QtText.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -7,16 +10,6 @@ namespace {
 std::optional<QChar>& SeparatorSetting() {
     static std::optional<QChar> separator;
     return separator;
-}
-
-QString& FormatSetting() {
-    // Until the program sets its own, dates read year/month/day like on a Japanese system.
-    static QString format = QStringLiteral("yyyy/mm/dd");
-    return format;
-}
-
-QString Padded(unsigned value, int digits) {
-    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -55,20 +48,23 @@ QChar SystemDateSeparator() {
 QChar DateSeparator() {
     std::optional<QChar>& separator = SeparatorSetting();
     if (!separator)
-        separator = SystemDateSeparator();
+        SetDateSeparator(SystemDateSeparator());
     return *separator;
 }
 
 void SetDateSeparator(QChar separator) {
     SeparatorSetting() = separator;
+    // The refresh formats the date label below the components.
+    ::SetDateSeparator(QString(separator).toStdString());
 }
 
 void SetShortDateFormat(const QString& format) {
-    FormatSetting() = format;
+    ::SetShortDateFormat(format.toStdString());
+    DateSeparator();
 }
 
-const QString& ShortDateFormat() {
-    return FormatSetting();
+QString ShortDateFormat() {
+    return ToQString(CurrentShortDateFormat());
 }
 
 QString DateToStr(TDateTime value) {
@@ -76,28 +72,5 @@ QString DateToStr(TDateTime value) {
 }
 
 QString FormatDate(const QString& format, TDateTime value) {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    DecodeDate(value, year, month, day);
-
-    QString text;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        const QChar lower = c.toLower();
-        if (lower == QLatin1Char('y') || lower == QLatin1Char('m') || lower == QLatin1Char('d')) {
-            qsizetype run = 1;
-            while (i + run < format.size() && format[i + run].toLower() == lower)
-                ++run;
-            if (lower == QLatin1Char('y'))
-                text += run <= 2 ? Padded(year % 100u, 2) : Padded(year, 4);
-            else
-                text += Padded(lower == QLatin1Char('m') ? month : day, run >= 2 ? 2 : 1);
-            i += run;
-            continue;
-        }
-        text += c == QLatin1Char('/') ? DateSeparator() : c;
-        ++i;
-    }
-    return text;
+    return ToQString(::FormatDate(format.toStdString(), value, QString(DateSeparator()).toStdString()));
 }

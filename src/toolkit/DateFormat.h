@@ -21,7 +21,7 @@ void SetDateSeparator(QChar separator);
 
 // Sets the short date format, e.g. "yyyy/mm/dd", where "/" stands for the date separator.
 void SetShortDateFormat(const QString& format);
-const QString& ShortDateFormat();
+QString ShortDateFormat();
 // Formats the date part of a serial date with the short date format: "yyyy" is the year in at
 // least four digits, "yy" its last two, "mm"/"dd" the month/day in two digits and "m"/"d" without
 // a leading zero; "/" is the date separator and every other character stands for itself.

@@ -4,20 +4,10 @@
 
 #include <QWidget>
 
-int ScaledToFont(int designed, int textHeight) {
-    // Rounded to the nearest pixel, halves away from zero.
-    const long long product = static_cast<long long>(designed) * textHeight;
-    const long long half = kDesignTextHeight / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / kDesignTextHeight
-                                         : (product - half) / kDesignTextHeight);
-}
-
 QRect ScaledToFont(const QRect& designed, int textHeight) {
-    // The edges are scaled, not the sizes, so that controls that touch keep touching.
-    const int left = ScaledToFont(designed.x(), textHeight);
-    const int top = ScaledToFont(designed.y(), textHeight);
-    return {left, top, ScaledToFont(designed.x() + designed.width(), textHeight) - left,
-            ScaledToFont(designed.y() + designed.height(), textHeight) - top};
+    const TRect scaled = ScaledToFont(
+        TRect{designed.x(), designed.y(), designed.width(), designed.height()}, textHeight);
+    return {scaled.Left, scaled.Top, scaled.Width, scaled.Height};
 }
 
 void ScaleControlsToFont(QWidget* container, int textHeight) {

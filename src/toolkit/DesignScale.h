@@ -1,18 +1,15 @@
 #pragma once
 // The windows are designed for a font 12 pixels high; a font whose lines are taller or shorter
 // moves and sizes everything in proportion.
+#include "Layout.h"
+
 #include <QRect>
 #include <QSize>
 
 class QWidget;
 
-// The height the windows are designed for: the text height of the Windows faces at 12 pixels.
-inline constexpr int kDesignTextHeight = 12;
-
-// A designed position or size for a window whose font has the given text height: scaled by it
-// over the design height and rounded, so that the layout keeps its proportions. A rectangle's
-// edges are scaled, so controls that touch as designed still touch.
-int ScaledToFont(int designed, int textHeight);
+// A designed rectangle for a window whose font has the given text height (ScaledToFont of
+// Layout.h), so that the layout keeps its proportions.
 QRect ScaledToFont(const QRect& designed, int textHeight);
 // Moves and sizes every control inside the container (at any depth) by ScaledToFont. Does
 // nothing when the text height is the design height.

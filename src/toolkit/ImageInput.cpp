@@ -12,20 +12,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include <cstdlib>
-
-namespace {
-constexpr int kNotch = 120;
-}
-
-int TWheelNotches::Add(int delta) {
-    if ((delta > 0 && Rest < 0) || (delta < 0 && Rest > 0))
-        Rest = 0;
-    Rest += delta;
-    const int notches = Rest / kNotch; // truncating: the rest keeps the sign of the movement
-    Rest -= notches * kNotch;
-    return notches;
-}
 
 TImageInput::TImageInput(TImage* image, QWidget* window)
     : QObject(image), Image(image), Window(window), ContextMenu(new QMenu(image)) {
@@ -41,15 +27,11 @@ void TImageInput::SetColumnTips(std::vector<TColumnTip> tips) {
 }
 
 int TImageInput::NearestColumn(int x) const {
-    int nearest = -1;
-    int distance = 0;
-    for (std::size_t i = 0; i < Tips.size(); ++i) {
-        if (nearest < 0 || std::abs(Tips[i].X - x) < distance) {
-            nearest = static_cast<int>(i);
-            distance = std::abs(Tips[i].X - x);
-        }
-    }
-    return nearest;
+    std::vector<int> xs;
+    xs.reserve(Tips.size());
+    for (const TColumnTip& tip : Tips)
+        xs.push_back(tip.X);
+    return ::NearestColumn(xs, x);
 }
 
 bool TImageInput::InPicture(QPoint point) const {

@@ -2,6 +2,8 @@
 // What an image control does with the pointer and the keyboard besides showing its picture: a
 // tooltip for the column nearest the pointer, a context menu (right click, the Menu key,
 // Shift+F10) and the wheel in whole notches. Nothing here draws; the picture stays as it is.
+#include "Layout.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -15,18 +17,6 @@ class QImage;
 class QMenu;
 class QWidget;
 class TImage;
-
-// Adds up wheel movement in eighths of a degree, 120 to an ordinary wheel's notch, so that a
-// touchpad's or a fine wheel's small steps make whole notches. Turning the other way starts
-// afresh, as Qt's own scrolling controls do.
-class TWheelNotches {
-public:
-    // The whole notches that the movement completes: positive away from the user (up).
-    int Add(int delta);
-
-private:
-    int Rest = 0;
-};
 
 // A tooltip for the part of the picture nearer to one column than to any other.
 struct TColumnTip {

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Placement.h"
 #include "PlainMessageBox.h"
+#include "Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -79,9 +80,7 @@ void TApplication::SetBoxInterceptor(BoxInterceptor interceptor) {
 }
 
 QString ErrorDisplayText(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + QLatin1Char('.');
+    return QString::fromStdString(::ErrorDisplayText(message.toStdString()));
 }
 
 void ShowMessage(const QString& text) {

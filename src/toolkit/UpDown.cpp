@@ -1,6 +1,6 @@
 #include "UpDown.h"
 
-#include "BoxInteger.h"
+#include "QtText.h"
 #include "EventGuard.h"
 #include "SpinButton.h"
 
@@ -12,8 +12,6 @@
 #include <QLocale>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
@@ -47,39 +45,39 @@ void TUpDown::Associate(QLineEdit* buddy) {
         Box->installEventFilter(this);
         // A hint only: letters and signs may still be typed, and are read as the rules say.
         Box->setInputMethodHints(Box->inputMethodHints() | Qt::ImhPreferNumbers);
-        Box->setText(Format(Value));
+        Box->setText(Format(Rules.Value()));
     }
     if (previous && previous != Box)
         FollowUpDownBinding(previous, nullptr);
     FollowUpDownBinding(Box, this);
 }
 
+namespace {
+std::string GroupSeparator() {
+    return QLocale::system().groupSeparator().toStdString();
+}
+} // namespace
+
 void TUpDown::SetMin(int value) {
-    MinValue = static_cast<qint16>(value);
+    Rules.Min = static_cast<qint16>(value);
 }
 
 void TUpDown::SetMax(int value) {
-    MaxValue = static_cast<qint16>(value);
+    Rules.Max = static_cast<qint16>(value);
 }
 
 void TUpDown::SetThousands(bool on) {
-    ThousandsOn = on;
+    Rules.Thousands = on;
     if (Box)
         Box->setText(Format(Position()));
 }
 
 qint16 TUpDown::Position() const {
-    int typed = 0;
-    if (Box && ReadBox(typed))
-        Value = static_cast<qint16>(typed);
-    return Value;
+    return Box ? Rules.Read(Box->text().toStdString(), GroupSeparator()) : Rules.Value();
 }
 
 qint16 TUpDown::PeekPosition() const {
-    int typed = 0;
-    if (Box && ReadBox(typed))
-        return static_cast<qint16>(typed);
-    return Value;
+    return Box ? Rules.Peek(Box->text().toStdString(), GroupSeparator()) : Rules.Value();
 }
 
 void TUpDown::SetPosition(int value) {
@@ -137,49 +135,16 @@ bool TUpDown::Request(int proposed, UpDownDirection direction) {
 }
 
 void TUpDown::Take(int value) {
-    const int low = std::min(MinValue, MaxValue);
-    const int high = std::max(MinValue, MaxValue);
-    if (value > high)
-        value = WrapOn ? low : high;
-    else if (value < low)
-        value = WrapOn ? high : low;
-    Value = static_cast<qint16>(value);
+    const qint16 taken = Rules.Take(value);
     if (Box) {
-        const QString text = Format(Value);
+        const QString text = Format(taken);
         if (Box->text() != text)
             Box->setText(text);
     }
 }
 
 QString TUpDown::Format(int value) const {
-    // Digits 0-9 in every locale, so the box reads back with the strict conversion; only the
-    // group separator comes from the locale.
-    QString digits = QString::number(std::abs(value));
-    if (ThousandsOn) {
-        const QString separator = QLocale::system().groupSeparator();
-        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-            digits.insert(at, separator);
-    }
-    return value < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-bool TUpDown::ReadBox(int& value) const {
-    QString text = NarrowDigits(Box->text()).trimmed();
-    if (ThousandsOn)
-        text.remove(QLocale::system().groupSeparator());
-    int i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    if (i == text.size() || text.size() > 7)
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    const int number = text.toInt();
-    if (number < std::min(MinValue, MaxValue) || number > std::max(MinValue, MaxValue))
-        return false;
-    value = number;
-    return true;
+    return ToQString(Rules.Format(value, GroupSeparator()));
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {

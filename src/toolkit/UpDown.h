@@ -1,13 +1,9 @@
 #pragma once
 // An up-down spinner bound to an edit box.
 //
-// The spinner keeps a signed 16-bit value and shows it in its buddy box as decimal text: digits
-// 0-9 and "-" in every locale, with the locale's group separator between groups of three digits
-// when Thousands is on. Its current value is read back from the box: while the box holds a
-// decimal integer within Min..Max (group separators allowed when Thousands is on), that integer
-// is the value and is also remembered; while it holds anything else (empty, letters, a number
-// out of range) the spinner reports the last value it took or read, which may lie outside a
-// limit set since then.
+// The value rules are TSpinnerValue's (Spinner.h), with the locale's group separator: a signed
+// 16-bit value shown in the buddy box, read back from it while it holds a number within the
+// limits, else the last value taken or read.
 //
 // A change request comes from an arrow press (a click on an arrow, or Up/Down in the box) or
 // from SetPosition. A proposal equal to the current value does nothing. Otherwise OnChangingEx
@@ -16,9 +12,10 @@
 // an arrow press goes to the error display and the step still takes place; from SetPosition it
 // leaves to the caller and the value stays.
 //
-// The box is read as the user typed it: full-width digits and signs, which an input method
-// gives unless told otherwise, count as 0-9, "+" and "-", and an arrow press first commits the
-// input method's composition in progress in the box. The box asks input methods for numbers.
+// An arrow press first commits the input method's composition in progress in the box. The box
+// asks input methods for numbers.
+#include "Spinner.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -47,19 +44,19 @@ public:
     void Associate(QLineEdit* buddy);
     QLineEdit* Buddy() const { return Box; }
 
-    qint16 Min() const { return MinValue; }
+    qint16 Min() const { return Rules.Min; }
     void SetMin(int value);
     // Changes the limit only; the current value is left as it is.
-    qint16 Max() const { return MaxValue; }
+    qint16 Max() const { return Rules.Max; }
     void SetMax(int value);
     qint16 Position() const;
     // What Position() would report now, without remembering a number read from the box: for
     // onlookers such as screen readers, which must not change what the spinner reports later.
     qint16 PeekPosition() const;
     void SetPosition(int value);
-    bool Wrap() const { return WrapOn; }
-    void SetWrap(bool on) { WrapOn = on; }
-    bool Thousands() const { return ThousandsOn; }
+    bool Wrap() const { return Rules.Wrap; }
+    void SetWrap(bool on) { Rules.Wrap = on; }
+    bool Thousands() const { return Rules.Thousands; }
     void SetThousands(bool on);
 
     ChangingEx OnChangingEx;
@@ -81,16 +78,12 @@ private:
     bool Request(int proposed, UpDownDirection direction);
     void Take(int value);
     QString Format(int value) const;
-    bool ReadBox(int& value) const;
 
     QToolButton* Up;
     QToolButton* Down;
     QLineEdit* Box = nullptr;
-    qint16 MinValue = 0;
-    qint16 MaxValue = 100;
-    mutable qint16 Value = 0;
-    bool WrapOn = false;
-    bool ThousandsOn = true;
+    // Position() remembers what it reads, as the spinner does.
+    mutable TSpinnerValue Rules;
     // The input method's text being composed in the box, not yet part of its text.
     QString Composing;
     // Whether the input method has committed text in the box since CommitComposition asked it to.

@@ -125,8 +125,8 @@ TEST(DateText, ShortDateFormatWithTheSeparatorGiven) {
 
     SetShortDateFormat("yyyy/mm/dd");
     SetDateSeparator("");
-    EXPECT_EQ(DateToStr(day), "2000/05/05") << "no separator given means a slash";
+    EXPECT_EQ(FormatShortDate(day), "2000/05/05") << "no separator given means a slash";
     SetDateSeparator("-");
-    EXPECT_EQ(DateToStr(day), "2000-05-05");
+    EXPECT_EQ(FormatShortDate(day), "2000-05-05");
     SetDateSeparator("/");
 }
