@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what building and running need, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows bench fuzz asan lint format-check package package-test package-twice clean
+.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows windows bench fuzz asan lint format-check package package-test package-twice clean
 
 # The Debian packages, in two lists with each package in one of them. RUN_PACKAGES is what
 # building and running Quib needs (make run, make build-app): the compiler and build tools, Qt's
@@ -87,8 +87,10 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Every test: the Linux build's, then the Windows build's under wine (quib.exe end to end).
 test: build locales
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-windows
 
 # The same tests with busy loops beside them, LOAD_PER_CORE on every core (two unless set), as on
 # a CI machine that other work shares: what the tests wait for comes late. The loops end with the
@@ -100,13 +102,19 @@ test-under-load: build locales
 	echo "Under load: $$(($(LOAD_PER_CORE) * $$(nproc))) busy loops (stress-ng, pid $$load)"; \
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The core, the chart, their tests and render-chart cross-built for Windows (mingw-w64) and run
-# under wine in a wine prefix of the build tree's own. render-chart's pictures are compared with
+# The Windows program, quib.exe, with the core, the chart, the rules, their tests and
+# render-chart cross-built for Windows (mingw-w64) and run under wine in a wine prefix of the build
+# tree's own; quib.exe is driven end to end in Xvfb. render-chart's pictures are compared with
 # those of the native build, so that one is built first.
-test-windows: deps
+test-windows: deps locales
 	@cmake --preset dev >/dev/null && cmake --build --preset dev -j $(JOBS) --target render-chart
 	@cmake --preset windows >/dev/null && cmake --build --preset windows -j $(JOBS)
 	@ctest --preset windows -j $(JOBS)
+
+# quib.exe as a Windows user runs it: optimised, statically linked, stripped; one file.
+windows: deps
+	@cmake --preset windows-app >/dev/null && cmake --build --preset windows-app -j $(JOBS) --target quib
+	@echo "Built $(CURDIR)/build/windows-app/src/win32/quib.exe"
 
 # make test-label LABEL=core   (core, chart, gui, e2e)
 test-label: build locales
