@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what building and running need, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows windows bench fuzz asan lint format-check package package-test package-twice clean
+.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows windows bench bench-windows fuzz asan lint format-check package package-test package-twice clean
 
 # The Debian packages, in two lists with each package in one of them. RUN_PACKAGES is what
 # building and running Quib needs (make run, make build-app): the compiler and build tools, Qt's
@@ -140,6 +140,17 @@ bench: deps
 	  QT_SCALE_FACTOR=$$ratio ./build/release/bench/quib_bench --benchmark_filter='^BM_MainWindowRefresh/' \
 	    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
 	done
+
+# quib.exe's start-up to its first painted main window and its peak working set under wine in
+# Xvfb, against a minimal Win32 window with Quib's menu bar and a Japanese label built the same way
+# (mingw-w64, static, -municode -mwindows -O2 -s); and quib.exe's size. RUNS starts of each (5).
+bench-windows: deps locales
+	@cmake --preset windows-app >/dev/null && cmake --build --preset windows-app -j $(JOBS) --target quib
+	@mkdir -p build/windows-app/bench/windows
+	@x86_64-w64-mingw32-g++-posix -municode -mwindows -O2 -static -s bench/windows/minimal.cpp \
+	  -o build/windows-app/bench/windows/minimal.exe
+	@/usr/bin/python3 bench/windows/startup.py build/windows-app/src/win32/quib.exe \
+	  build/windows-app/bench/windows/minimal.exe build/windows-app/bench/wine-prefix $${RUNS:-5}
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_birthfile
