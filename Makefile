@@ -1,7 +1,7 @@
 # Two commands set up everything on a fresh Debian 12 machine:
 #   make run    install what building and running need, build, start Quib
 #   make test   install what is missing, build, run every test
-.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows windows bench bench-windows fuzz asan lint format-check package package-test package-twice clean
+.PHONY: deps deps-run print-run-packages print-packages build-app locales configure build run test test-under-load test-label test-windows windows windows-release bench bench-windows fuzz asan lint format-check package package-test package-twice clean
 
 # The Debian packages, in two lists with each package in one of them. RUN_PACKAGES is what
 # building and running Quib needs (make run, make build-app): the compiler and build tools, Qt's
@@ -38,6 +38,8 @@ TEST_PACKAGES += wmctrl
 TEST_PACKAGES += qt6-base-private-dev
 # A Japanese input method as Japanese users type with it: fcitx5, Mozc and fcitx5's Qt 6 plugin.
 TEST_PACKAGES += fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+# The Windows release: the installer (makensis), the zip, the tests' unpacking and PE header check.
+TEST_PACKAGES += nsis zip unzip python3-pefile
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 PRESET ?= dev
@@ -71,7 +73,7 @@ print-packages:
 
 # The locales the GUI tests start the program in (C.UTF-8 comes with the C library). Generated
 # once; later runs only look them up.
-TEST_LOCALES := en_US ja_JP de_DE nl_NL fr_CA ko_KR zh_CN ar_EG fa_IR hi_IN th_TH
+TEST_LOCALES := en_US ja_JP de_DE nl_NL fr_CA ko_KR zh_CN ar_EG fa_IR he_IL hi_IN th_TH
 
 locales: deps
 	@have=$$(locale -a); \
@@ -115,6 +117,12 @@ test-windows: deps locales
 windows: deps
 	@cmake --preset windows-app >/dev/null && cmake --build --preset windows-app -j $(JOBS) --target quib
 	@echo "Built $(CURDIR)/build/windows-app/src/win32/quib.exe"
+
+# The Windows release from that quib.exe: build/quib-<version>-setup.exe and
+# build/quib-<version>-windows.zip (tools/windows/build-release.sh).
+windows-release: deps
+	@cmake --preset windows-app >/dev/null && cmake --build --preset windows-app -j $(JOBS) --target quib
+	@tools/windows/build-release.sh build/windows-app/src/win32/quib.exe build
 
 # make test-label LABEL=core   (core, chart, gui, e2e)
 test-label: build locales
