@@ -41,7 +41,7 @@ mark_boxes
 bells=$(bells_rung)
 press_ok
 expect_box "対象日が矛盾してます．" plain target-conflict-box
-[ "$BOX_SEEN_BELLS" -gt "$bells" ] || fail "no bell before the target date's conflict message"
+bell_before "$bells" "$BOX" || fail "no bell before the target date's conflict message"
 expect_chart "$(days_between 1945-08-15 2001-02-28)" after-target-conflict
 
 # A birth date after today (the year box stops at this year): the bell, then the birth date's
@@ -52,7 +52,7 @@ mark_boxes
 bells=$(bells_rung)
 press_ok
 expect_box "誕生日が矛盾してます．" plain birth-conflict-box
-[ "$BOX_SEEN_BELLS" -gt "$bells" ] || fail "no bell before the birth date's conflict message"
+bell_before "$bells" "$BOX" || fail "no bell before the birth date's conflict message"
 title=$(xdotool getwindowname "$win")
 [ "$title" = "$TITLE" ] || fail "the refused birth date changed the title to '$title'"
 expect_file_menu disabled

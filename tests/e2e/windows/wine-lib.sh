@@ -42,7 +42,12 @@ make_template() {
 }
 make_template
 export WINEPREFIX="$WORK/wine-prefix"
-cp -al "$WINE_TEMPLATE" "$WINEPREFIX" || fail "could not copy the prefix $WINE_TEMPLATE"
+# Hard links need the script's folder on the template's file system (CTest puts it in the build
+# tree); elsewhere the prefix is copied whole, which takes longer.
+if ! cp -al "$WINE_TEMPLATE" "$WINEPREFIX" 2>/dev/null; then
+    rm -rf "$WINEPREFIX"
+    cp -a "$WINE_TEMPLATE" "$WINEPREFIX" || fail "could not copy the prefix $WINE_TEMPLATE"
+fi
 for file in system.reg user.reg userdef.reg .update-timestamp; do
     cp --remove-destination "$WINE_TEMPLATE/$file" "$WINEPREFIX/$file" ||
         fail "could not copy $file of the prefix"
@@ -71,7 +76,7 @@ shot_py() { /usr/bin/python3 "$WIN_LIB_DIR/shot.py" "$@"; }
 # and wine sets the prefix up anew.
 start_exe() {
     TZ=UTC LD_PRELOAD="$FAKETIME_LIB" FAKETIME='@2000-05-15 12:00:00' FAKETIME_DISABLE_SHM=1 NO_FAKE_STAT=1 \
-        WINEDEBUG=-all,trace+msgbox "$WINE" "$QUIB_EXE" >"$WORK/quib.log" 2>&1 &
+        WINEDEBUG=-all,trace+msgbox "$WINE" "$QUIB_EXE" >>"$WORK/quib.log" 2>&1 &
     QUIB_PID=$!
 }
 
@@ -86,17 +91,26 @@ start_bell() {
     wait_for "the bell listener did not start" bell_ready
 }
 bells_rung() { grep -sc '^bell$' "$WORK/bell.log" || true; }
+# bell_before <bells> <window>: exits 0 when more than that many bells had rung by the time the
+# window manager framed the window, in the X server's order of the two.
+bell_before() {
+    local bells=$1 window=$2
+    framed() { grep -qsx "window $window" "$WORK/bell.log"; }
+    wait_for "the bell listener did not see window $window framed" framed
+    [ "$(awk -v w="window $window" '$0 == w {exit} $0 == "bell" {n++} END {print n + 0}' \
+        "$WORK/bell.log")" -gt "$bells" ]
+}
 
 boxes_shown() { shot_py boxes "$WORK/quib.log" | wc -l; }
 
 # expect_box <text> <plain|stop> <name>: a box captioned "Quib" comes, the latest message box
 # wine traced holds the text, and the box shows the stop icon (red ink) or none; the box is then
-# closed with Enter. BOX_SEEN_BELLS is the bell count when the box was first seen.
-BOX_SEEN_BELLS=0
+# closed with Enter. Its window in BOX.
+BOX=""
 expect_box() {
     local want=$1 icon=$2 name=$3 box text reds
     box=$(wait_window '^Quib$')
-    BOX_SEEN_BELLS=$(bells_rung)
+    BOX=$box
     traced() { [ "$(boxes_shown)" -gt "$BOXES_BEFORE" ]; }
     wait_for "wine traced no message box for '$want'" traced
     text=$(shot_py boxes "$WORK/quib.log" | tail -n1)
