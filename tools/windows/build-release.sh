@@ -31,8 +31,9 @@ windows_text() { printf '\xef\xbb\xbf'; sed 's/\r$//; s/$/\r/'; }
 cp "$EXE" "$stage/quib.exe"
 { sed "s/@VERSION@/$version/g" "$SOURCE_DIR/packaging/windows/readme.txt"; cat "$SOURCE_DIR/LICENSE"; } |
     windows_text >"$stage/readme.txt"
-# The licence page shows plain text; makensis reads it as it is.
-sed 's/\r$//; s/$/\r/' "$SOURCE_DIR/LICENSE" >"$stage/LICENSE.txt"
+# The licence page's box is narrower than the licence's lines: one line per paragraph, which the
+# box wraps to its width.
+awk 'BEGIN { RS = ""; ORS = "\r\n\r\n" } { gsub(/\n/, " "); print }' "$SOURCE_DIR/LICENSE" >"$stage/LICENSE.txt"
 # Fixed modes and dates: the zip stores both, whatever the checkout's umask and clock.
 chmod 0755 "$stage/quib.exe"
 chmod 0644 "$stage/readme.txt" "$stage/LICENSE.txt"
