@@ -25,12 +25,17 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 export WINEDEBUG=-all
 
-# The template: made once for all scripts; a half-made one (an interrupted run) is made anew.
+# The template: made once for all scripts; a half-made one (an interrupted run) is made anew, and
+# so is one that an older wine made (each copy would otherwise be set up anew by wine itself).
+template_ready() {
+    [ -f "$WINE_TEMPLATE/.complete" ] &&
+        [ "$(tr -d '\r\n' <"$WINE_TEMPLATE/.update-timestamp")" = "$(stat -c %Y /usr/share/wine/wine.inf)" ]
+}
 make_template() {
     mkdir -p "$(dirname "$WINE_TEMPLATE")"
     (
         flock 9
-        if [ ! -f "$WINE_TEMPLATE/.complete" ]; then
+        if ! template_ready; then
             rm -rf "$WINE_TEMPLATE"
             # No window of wine's may appear while it sets the prefix up.
             env -u DISPLAY WINEPREFIX="$WINE_TEMPLATE" "$WINE" wineboot --init >/dev/null 2>&1 &&
@@ -38,7 +43,7 @@ make_template() {
                 touch "$WINE_TEMPLATE/.complete"
         fi
     ) 9>"$WINE_TEMPLATE.lock"
-    [ -f "$WINE_TEMPLATE/.complete" ] || fail "wineboot could not make the prefix $WINE_TEMPLATE"
+    template_ready || fail "wineboot could not make the prefix $WINE_TEMPLATE"
 }
 make_template
 export WINEPREFIX="$WORK/wine-prefix"
@@ -176,10 +181,10 @@ expect_chart() {
     judged "$2"
 }
 
-# The rows of the date label under the chart (design rows 141 to 159, scaled as the chart is),
+# The rows of the date label under the chart (design rows 142 to 158, scaled as the chart is),
 # across the window: a digest of their pixels.
 label_band() {
-    local top=$((CHART_Y + CHART_H * 141 / 121)) rows=$((CHART_H * 18 / 121))
+    local top=$((CHART_Y + CHART_H * 142 / 121)) rows=$((CHART_H * 16 / 121))
     shot_py band "$WORK/shot.png" 0 "$top" "$CHART_W" "$rows"
 }
 
