@@ -20,31 +20,45 @@ bool HasFace(HDC dc, const wchar_t* face) {
     return found;
 }
 
-struct TJapaneseFaces {
-    std::wstring Fixed;
-    std::wstring Proportional;
+struct TFaceSearch {
+    bool FixedPitch = false;
+    std::wstring Face;
+    int Score = -1;
 };
 
-// Any face with the Japanese character set, a fixed-pitch one and a proportional one where
-// there are both; vertical faces ("@...") left out.
-TJapaneseFaces AnyJapaneseFaces(HDC dc) {
+// How well a face with the Japanese character set stands in: a sans-serif face first (a gothic
+// one, as the named faces are, rather than a mincho), then one of the pitch wanted, then one
+// whose name says it is a gothic or Japanese face rather than a Chinese or Korean one.
+int Score(const LOGFONTW& font, bool fixedPitch) {
+    const std::wstring_view name = font.lfFaceName;
+    const bool sans = (font.lfPitchAndFamily & 0xF0) != FF_ROMAN;
+    const bool fixed = (font.lfPitchAndFamily & 3) == FIXED_PITCH;
+    const bool gothic = name.find(L"ゴシック") != name.npos || name.find(L"Gothic") != name.npos ||
+                        name.find(L" JP") != name.npos;
+    return (sans ? 4 : 0) + (fixed == fixedPitch ? 2 : 0) + (gothic ? 1 : 0);
+}
+
+// The best of the faces with the Japanese character set; vertical faces ("@...") left out.
+std::wstring AnyJapaneseFace(HDC dc, bool fixedPitch) {
     LOGFONTW wanted{};
     wanted.lfCharSet = SHIFTJIS_CHARSET;
-    TJapaneseFaces faces;
+    TFaceSearch search;
+    search.FixedPitch = fixedPitch;
     EnumFontFamiliesExW(
         dc, &wanted,
         [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
-            auto& found = *reinterpret_cast<TJapaneseFaces*>(data);
+            auto& found = *reinterpret_cast<TFaceSearch*>(data);
             if (font->lfFaceName[0] == L'@')
                 return 1;
-            const bool fixed = (font->lfPitchAndFamily & 3) == FIXED_PITCH;
-            std::wstring& slot = fixed ? found.Fixed : found.Proportional;
-            if (slot.empty())
-                slot = font->lfFaceName;
+            const int score = Score(*font, found.FixedPitch);
+            if (score > found.Score) {
+                found.Score = score;
+                found.Face = font->lfFaceName;
+            }
             return 1;
         },
-        reinterpret_cast<LPARAM>(&faces), 0);
-    return faces;
+        reinterpret_cast<LPARAM>(&search), 0);
+    return search.Face;
 }
 
 std::wstring ChooseFace(std::initializer_list<const wchar_t*> named, bool fixedPitch) {
@@ -55,11 +69,8 @@ std::wstring ChooseFace(std::initializer_list<const wchar_t*> named, bool fixedP
             face = candidate;
             break;
         }
-    if (face.empty()) {
-        const TJapaneseFaces any = AnyJapaneseFaces(dc);
-        face = fixedPitch ? (any.Fixed.empty() ? any.Proportional : any.Fixed)
-                          : (any.Proportional.empty() ? any.Fixed : any.Proportional);
-    }
+    if (face.empty())
+        face = AnyJapaneseFace(dc, fixedPitch);
     ReleaseDC(nullptr, dc);
     // No Japanese face at all: the name is kept and the system substitutes what it can.
     return face.empty() ? std::wstring(*named.begin()) : face;

@@ -145,12 +145,11 @@ void TfrmYMDChange::ShowModal() {
         Modal = true;
         ShowWindow(Handle, SW_SHOW);
         SetForegroundWindow(Handle);
-        SetFocus(SavedFocus && IsWindowEnabled(SavedFocus) ? SavedFocus : btnOK);
+        // Every use opens with the focus on OK, first in tab order.
+        SavedFocus = btnOK;
+        SetFocus(btnOK);
         Application.Run([this] { return !Modal; });
         Modal = false;
-        const HWND focus = GetFocus();
-        if (focus && IsChild(Handle, focus))
-            SavedFocus = focus;
         // The main window is enabled again before the dialog hides, so it takes the activation.
     }
     ShowWindow(Handle, SW_HIDE);
