@@ -179,8 +179,7 @@ void TForm1::Layout(UINT dpi) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Image1Resized();
     PlaceDateLabel();
-    if (Tips)
-        SendMessageW(Tips, WM_SETFONT, reinterpret_cast<WPARAM>(PFont.Get()), TRUE);
+    ScaleTips();
 }
 
 SIZE TForm1::OuterSizeFor(UINT dpi) const {

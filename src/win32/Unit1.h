@@ -88,6 +88,7 @@ private:
 
     // Around the chart (Unit1Outlook.cpp).
     void MakeTips();
+    void ScaleTips();
     void ShowOutlook();
     void Image1MouseMove(int x, int y);
     void Image1Resized();

@@ -15,6 +15,7 @@
 namespace {
 // The chart's one tool, whose text follows the column under the pointer.
 constexpr UINT_PTR kChartTool = 1;
+// Designed at 96 dpi.
 constexpr int kTipWidth = 480;
 
 std::wstring TipText(std::string_view text) {
@@ -44,8 +45,6 @@ void TForm1::MakeTips() {
                            nullptr);
     if (!Tips)
         return;
-    // Several lines each: a width makes the tips break at line ends.
-    SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
     SendMessageW(Tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(30000, 0));
 
     TOOLINFOW chart = Tool(Image1.Handle, kChartTool, TTF_SUBCLASS);
@@ -65,6 +64,14 @@ void SetTip(HWND tips, TOOLINFOW tool, std::string_view text) {
     SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 } // namespace
+
+void TForm1::ScaleTips() {
+    if (!Tips)
+        return;
+    SendMessageW(Tips, WM_SETFONT, reinterpret_cast<WPARAM>(PFont.Get()), TRUE);
+    // Several lines each: a width makes the tips break at line ends.
+    SendMessageW(Tips, TTM_SETMAXTIPWIDTH, 0, MulDiv(kTipWidth, static_cast<int>(Dpi), 96));
+}
 
 void TForm1::ShowOutlook() {
     // Screen readers read the chart by its window text: the day and the three status words.
