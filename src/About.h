@@ -22,8 +22,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
 };
 
 extern TAboutBox* AboutBox;

@@ -61,9 +61,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     Label1->adjustSize();
     Label5->adjustSize();
+    MarkerOffset = Image1->width() / 2 - Label5->x();
     ConnectHandlers();
     BindOutlook();
-    FollowDevicePixelRatio();
+    FollowChartSize();
     // Enter clicks the focused button, as Space does.
     for (QPushButton* button : {btnReset, btnLeft, btnRight})
         button->setAutoDefault(true);
@@ -134,7 +135,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     ShowRhythms();
 }
 
-void TForm1::FollowDevicePixelRatio() {
+void TForm1::FollowChartSize() {
     // On a screen of another ratio the pictures are drawn again as they were: the swatches, and
     // the chart of the last refresh (its day count), with nothing recomputed.
     for (const TCycleRow& row : CycleRows)
@@ -142,11 +143,27 @@ void TForm1::FollowDevicePixelRatio() {
             DrawLegendLine(row.Swatch->Canvas(), row.Swatch->DeviceWidth(),
                            row.Swatch->DeviceHeight(), row.Cycle->Colour);
         });
-    connect(Image1, &TImage::DevicePixelRatioChanged, this, [this] {
-        DrawGrid();
-        for (const TCycleRow& row : CycleRows)
-            DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-    });
+    connect(Image1, &TImage::DevicePixelRatioChanged, this, [this] { FitToChart(); });
+    connect(Image1, &TImage::Resized, this, [this] { FitToChart(); });
+}
+
+void TForm1::FitToChart() {
+    // Maximised or restored, the window shows the last refresh across the chart's new width;
+    // nothing is recomputed and no text changes.
+    if (!LastRefresh)
+        return;
+    DrawGrid();
+    for (const TCycleRow& row : CycleRows)
+        DrawCurve(row.Cycle->Period, row.Cycle->Colour);
+    PlaceOverChart();
+    PlaceColumnTips(*LastRefresh, Image1->width());
+    ShowColumnTips(*LastRefresh);
+    Image1->update();
+}
+
+void TForm1::PlaceOverChart() {
+    Label1->move(CentredLeft(Image1->width(), Label1->width()), DateLabelTop);
+    Label5->move(Image1->width() / 2 - MarkerOffset, Label5->y());
 }
 
 void TForm1::ShowRhythms() {
@@ -156,7 +173,7 @@ void TForm1::ShowRhythms() {
 
     Label1->setText(ToQString(refresh.DateLabel));
     Label1->adjustSize();
-    Label1->move(CentredLeft(ClientWidth(), Label1->width()), DateLabelTop);
+    PlaceOverChart();
 
     DrawGrid();
     RefreshDayCount = refresh.DayCount;
@@ -166,6 +183,7 @@ void TForm1::ShowRhythms() {
     for (const TCycleRow& row : CycleRows)
         DrawCurve(row.Cycle->Period, row.Cycle->Colour);
     ShowOutlook(refresh);
+    LastRefresh = refresh;
     Image1->update();
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class QAction;
@@ -89,7 +90,12 @@ private:
     void BindCycleRows();
     void ApplyFontsAndColours();
     void ConnectHandlers();
-    void FollowDevicePixelRatio();
+    // The chart drawn again whenever its size changes (maximised, restored, another screen's
+    // ratio) from the last refresh, with the date label and the marker over its centre.
+    void FollowChartSize();
+    void FitToChart();
+    // Where the date label and the marker go for the chart's present width.
+    void PlaceOverChart();
     // The commands' rules, with this window and the date dialog as their face.
     TCommands Commands();
     void BindOutlook();
@@ -97,10 +103,15 @@ private:
     // description, the tooltips, the copy text, and the day and status words spoken to screen
     // readers (the birth date first when it is not the one last told).
     void ShowOutlook(const TRefresh& refresh);
+    void ShowColumnTips(const TRefresh& refresh);
 
     // One row per cycle, in the table's order, which is also the order of drawing.
     std::array<TCycleRow, Cycles.size()> CycleRows{};
     std::int32_t RefreshDayCount = 0;
+    // What the last refresh showed, kept for a chart of another size; none before the first.
+    std::optional<TRefresh> LastRefresh;
+    // How far left of the chart's middle the marker "↑" stands, as designed.
+    int MarkerOffset = 0;
     QString OutlookText;
     // Speaks each refresh's day and status words to screen readers.
     TAnnouncer* Announcer = nullptr;

@@ -36,10 +36,7 @@ void TForm1::ShowOutlook(const TRefresh& refresh) {
     // speaks after every refresh without the focus moving.
     Image1->setAccessibleDescription(description);
 
-    std::vector<TColumnTip> tips;
-    for (const TColumnText& column : refresh.ColumnTips)
-        tips.push_back({column.X, ToQString(column.Text)});
-    Image1Input->SetColumnTips(std::move(tips));
+    ShowColumnTips(refresh);
 
     for (std::size_t c = 0; c < CycleRows.size(); ++c) {
         const QString outlook = ToQString(refresh.Outlook[c]);
@@ -49,6 +46,13 @@ void TForm1::ShowOutlook(const TRefresh& refresh) {
     Label1->setToolTip(ToQString(refresh.DaysToWatch));
     OutlookText = ToQString(refresh.CopyText);
     Announcer->Announce(ToQString(Announcements.Next(BirthInWords(BirthDate), refresh.Description)));
+}
+
+void TForm1::ShowColumnTips(const TRefresh& refresh) {
+    std::vector<TColumnTip> tips;
+    for (const TColumnText& column : refresh.ColumnTips)
+        tips.push_back({column.X, ToQString(column.Text)});
+    Image1Input->SetColumnTips(std::move(tips));
 }
 
 void TForm1::P_COPYClick(QObject* /*Sender*/) {

@@ -27,7 +27,8 @@ struct ScanResult {
     bool Overflow = false;
 };
 
-// Incremental scanner, so a file of any size is read in small pieces and constant memory.
+// Incremental scanner: input is fed in pieces and read in constant memory (the reader feeds it a
+// file's first 4 KiB).
 class ThreeIntScanner {
 public:
     // Feeds the next piece of input; returns false once the pattern has ended.

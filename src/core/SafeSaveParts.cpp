@@ -11,7 +11,7 @@ bool IsDecimalDigit(char c) {
 }
 } // namespace
 
-bool HoldsExactly(const std::string& path, const std::string& bytes) {
+bool HoldsExactlyOrUnreadable(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return errno == EACCES;

@@ -25,8 +25,8 @@ inline constexpr std::chrono::milliseconds kLockPatience{1000};
 
 // Whether the file now holds exactly `bytes`, read through a descriptor of its own: some file
 // systems (FUSE drivers among them) accept a write and drop it. A file the user may write but not
-// read cannot be compared and counts as holding them.
-bool HoldsExactly(const std::string& path, const std::string& bytes);
+// read cannot be compared: true for it too.
+bool HoldsExactlyOrUnreadable(const std::string& path, const std::string& bytes);
 
 // `separators`: the characters that may end a folder's name on this platform.
 PathParts SplitPath(const std::string& path, std::string_view separators);

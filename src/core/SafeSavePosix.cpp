@@ -305,7 +305,7 @@ bool CopyAttributes(int from, int to) {
 // Writes the locked file in place, and reads it back while the lock still keeps other saves off.
 bool WriteInPlace(Fd& file, const std::string& path, const std::string& bytes) {
     PosixFile posix(file.Get());
-    const bool ok = Overwrite(posix, bytes) && HoldsExactly(path, bytes);
+    const bool ok = Overwrite(posix, bytes) && HoldsExactlyOrUnreadable(path, bytes);
     return file.Close() && ok;
 }
 
@@ -471,7 +471,7 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
         }
     }
     // Read back while the new file's lock keeps other saves from replacing it in turn.
-    ok = ok && HoldsExactly(path, bytes);
+    ok = ok && HoldsExactlyOrUnreadable(path, bytes);
     ok = out.Close() && ok;
     if (!ok) {
         if (!temp.empty())

@@ -176,7 +176,7 @@ bool WriteInPlace(const std::string& path, const std::string& bytes, DWORD dispo
     if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
         !TakeLock(file.Get(), LOCKFILE_EXCLUSIVE_LOCK))
         return false;
-    const bool ok = Overwrite(file, bytes) && HoldsExactly(path, bytes);
+    const bool ok = Overwrite(file, bytes) && HoldsExactlyOrUnreadable(path, bytes);
     return file.Close() && ok;
 }
 
@@ -267,7 +267,7 @@ bool SafeSave(const std::string& fileName, const std::string& bytes) {
         return false;
     }
     Tell(SaveStep::NameFile, INVALID_HANDLE_VALUE);
-    return HoldsExactly(path, bytes);
+    return HoldsExactlyOrUnreadable(path, bytes);
 }
 
 void HoldReadLock(std::FILE* file) {

@@ -32,6 +32,8 @@ constexpr Qt::WindowFlags kMaximiseBox = Qt::CustomizeWindowHint | Qt::WindowTit
 // A window manager may tell the new size before the new state or after it, so a size is judged
 // once both have had time to arrive.
 constexpr int kSettleMs = 150;
+// A window manager that refuses the designed size this often in a row keeps the size it gives.
+constexpr int kMaxPutBacks = 3;
 
 // Undoes every change of a window's size but maximising, going full screen and restoring.
 class SizeKeeper : public QObject {
@@ -94,12 +96,20 @@ private:
     void Keep() {
         constexpr Qt::WindowStates kOwnSize =
             Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-        if (Window->isVisible() && !(Window->windowState() & kOwnSize) &&
-            Window->size() != Window->minimumSize())
-            Window->resize(Window->minimumSize());
+        if (!Window->isVisible() || (Window->windowState() & kOwnSize) ||
+            Window->size() == Window->minimumSize()) {
+            PutBacks = 0;
+            return;
+        }
+        if (PutBacks >= kMaxPutBacks)
+            return;
+        ++PutBacks;
+        Window->resize(Window->minimumSize());
     }
 
     QWidget* Window;
+    // Put-backs since the window last had its designed size or a state of its own.
+    int PutBacks = 0;
     QTimer Settle;
 };
 } // namespace

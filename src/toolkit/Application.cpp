@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -43,6 +44,9 @@ void LoadToolkitTranslations() {
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+    // The catalogue of a right-to-left language would turn the whole window around; the
+    // interface is Japanese, written left to right, whatever language Qt's own texts are in.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // Ends the message loop once the main window has really closed: exit() rather than quit(), which

@@ -68,9 +68,6 @@ QString ShortDateFormat() {
 }
 
 QString DateToStr(TDateTime value) {
-    return FormatDate(ShortDateFormat(), value);
-}
-
-QString FormatDate(const QString& format, TDateTime value) {
-    return ToQString(::FormatDate(format.toStdString(), value, QString(DateSeparator()).toStdString()));
+    return ToQString(
+        FormatDate(CurrentShortDateFormat(), value, QString(DateSeparator()).toStdString()));
 }

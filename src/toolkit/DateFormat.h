@@ -22,9 +22,6 @@ void SetDateSeparator(QChar separator);
 // Sets the short date format, e.g. "yyyy/mm/dd", where "/" stands for the date separator.
 void SetShortDateFormat(const QString& format);
 QString ShortDateFormat();
-// Formats the date part of a serial date with the short date format: "yyyy" is the year in at
-// least four digits, "yy" its last two, "mm"/"dd" the month/day in two digits and "m"/"d" without
-// a leading zero; "/" is the date separator and every other character stands for itself.
+// Formats the date part of a serial date with the short date format (FormatDate of DateText.h)
+// and the date separator.
 QString DateToStr(TDateTime value);
-// The same with a format of its own, such as "mm/dd".
-QString FormatDate(const QString& format, TDateTime value);

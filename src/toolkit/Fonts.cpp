@@ -22,7 +22,8 @@ QFont Make(const QStringList& families) {
 const QString kInterfaceCharacters =
     QStringLiteral("身体感情知性好調不調要注意今日に戻す↑誕生日年月日の変更元対象保存した付"
                    "バージョン情報製品アイコンイオリズム図印前次増減が矛盾してます．を"
-                   "できませんでしたありませんください中身不適切です整数はではません");
+                   "できませんでしたありませんください中身不適切です整数はではません"
+                   "上昇下降翌後間コピー");
 
 bool Covers(const QRawFont& raw) {
     if (!raw.isValid())

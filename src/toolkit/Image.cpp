@@ -63,6 +63,11 @@ bool TImage::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void TImage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resized();
+}
+
 void TImage::SetIcon(const QPixmap& icon) {
     IconPixmap = icon;
     update();

@@ -40,11 +40,14 @@ signals:
     // The control went to a screen of another device pixel ratio. Its bitmap is gone; whoever
     // drew it draws it again, from the same state, and the new one gets the new ratio.
     void DevicePixelRatioChanged();
+    // The control's size changed (its window maximised or restored); the bitmap is as it was.
+    void Resized();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TPicture Retained;

@@ -9,8 +9,11 @@
 #include "YMD.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QLocale>
 #include <QMenu>
 #include <QStringList>
@@ -51,6 +54,29 @@ int main(int argc, char** argv) {
     TargetDate.SetDate(2000, 5, 15);
     Form1->ShowRhythms();
     Print("label", Form1->Label1->text());
+
+    // The main window's client area as it shows, for a comparison across locales: saved beside
+    // Birth.txt, with the rows of the date label, whose text follows the locale; and the menu
+    // bar's titles from left to right. (The menu bar's height follows the desktop's font for the
+    // language.)
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        Print("exposed", QStringLiteral("no"));
+    Form1->ClientArea->grab().toImage().save(QStringLiteral("client.png"));
+    QStringList titles;
+    int lastLeft = -1;
+    for (QAction* action : Form1->menuBar()->actions()) {
+        const int left = Form1->menuBar()->actionGeometry(action).left();
+        titles << (left > lastLeft ? action->text() : QStringLiteral("(out of order)") + action->text());
+        lastLeft = left;
+    }
+    Print("menu-bar", titles.join(QStringLiteral(" | ")));
+    const QRect label(Form1->Label1->mapTo(Form1->ClientArea, QPoint(0, 0)), Form1->Label1->size());
+    Print("label-rows", QStringLiteral("%1 %2").arg(label.top()).arg(label.bottom()));
+    Print("direction", QGuiApplication::layoutDirection() == Qt::RightToLeft
+                           ? QStringLiteral("right-to-left")
+                           : QStringLiteral("left-to-right"));
+    Form1->hide();
 
     TfrmYMDChange& dialog = *frmYMDChange;
     dialog.Setup(EncodeDate(1899, 1, 1), EncodeDate(2200, 12, 31), EncodeDate(2000, 1, 31));

@@ -2,6 +2,7 @@
 // a process whose LANG and LC_ALL name the locale, so Qt and the C library take it from the
 // environment as they do for the program.
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -30,11 +32,14 @@ const LocaleCase kLocales[] = {
 };
 
 // Runs the probe under the locale; returns its lines by key, or fails the test.
-QMap<QString, QString> Probe(const LocaleCase& locale) {
-    QTemporaryDir work;
+// The probe runs in a temporary folder, or in `folder` where what it saves is to be kept.
+QMap<QString, QString> Probe(const LocaleCase& locale, const QString& folder = QString()) {
+    QTemporaryDir scratch;
     QMap<QString, QString> lines;
-    EXPECT_TRUE(work.isValid());
-    QFile birth(QDir(work.path()).filePath(QStringLiteral("Birth.txt")));
+    EXPECT_TRUE(scratch.isValid());
+    const QString where = folder.isEmpty() ? scratch.path() : folder;
+    QDir().mkpath(where);
+    QFile birth(QDir(where).filePath(QStringLiteral("Birth.txt")));
     EXPECT_TRUE(birth.open(QIODevice::WriteOnly) && birth.write("1945 8 15 ") == 10);
     birth.close();
 
@@ -49,7 +54,7 @@ QMap<QString, QString> Probe(const LocaleCase& locale) {
 
     QProcess probe;
     probe.setProcessEnvironment(env);
-    probe.setWorkingDirectory(work.path());
+    probe.setWorkingDirectory(where);
     probe.start(QStringLiteral(QUIB_LOCALE_PROBE), {});
     const bool finished = probe.waitForFinished(60000);
     const QString errors = QString::fromUtf8(probe.readAllStandardError());
@@ -116,6 +121,53 @@ TEST_P(Locales, EditBoxMenuIsInTheUsersLanguageTheProgramsOwnTextsAreNot) {
         EXPECT_THAT(menu, ::testing::HasSubstr("&Rückgängig"));
     }
     EXPECT_EQ(text("own-texts"), "Quib - 誕生日1945年8月15日 | コピー(&C) | < | OK | Cancel");
+}
+
+// A language written right to left gives Qt's own texts in that language, and leaves the window
+// as it is in Japanese, left to right: the menu bar's titles in their order, the client area's
+// pixels but for the date label's rows.
+TEST(RightToLeftLocales, WindowStaysLeftToRightQtsOwnTextsFollowTheLanguage) {
+    QTemporaryDir keep;
+    const auto window = [&keep](const LocaleCase& locale, QMap<QString, QString>& shown) {
+        shown = Probe(locale, keep.path() + QLatin1Char('/') + QString::fromLatin1(locale.Name));
+        return QImage(keep.path() + QLatin1Char('/') + QString::fromLatin1(locale.Name) +
+                      QStringLiteral("/client.png"));
+    };
+    QMap<QString, QString> japanese;
+    const QImage reference = window({"ja_JP", '/', false}, japanese);
+    ASSERT_FALSE(reference.isNull());
+    struct Script {
+        LocaleCase Locale;
+        char16_t First, Last; // the script's letters in Unicode
+    };
+    const Script scripts[] = {{{"ar_EG", '/', true}, u'\u0600', u'\u06FF'},
+                              {{"he_IL", '.', false}, u'\u0590', u'\u05FF'},
+                              {{"fa_IR", '/', true}, u'\u0600', u'\u06FF'}};
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.Locale.Name);
+        QMap<QString, QString> shown;
+        const QImage image = window(script.Locale, shown);
+        ASSERT_EQ(shown.value(QStringLiteral("setlocale")), QStringLiteral("ok"))
+            << script.Locale.Name << ".UTF-8 is not generated (make locales)";
+        EXPECT_EQ(shown.value(QStringLiteral("direction")).toStdString(), "left-to-right");
+        EXPECT_EQ(shown.value(QStringLiteral("menu-bar")).toStdString(),
+                  "File(&F) | 日付変更(&E) | About(&A)");
+        ASSERT_EQ(image.size(), reference.size());
+        const QStringList rows = shown.value(QStringLiteral("label-rows")).split(u' ');
+        ASSERT_EQ(rows.size(), 2);
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            if (y >= rows[0].toInt() && y <= rows[1].toInt())
+                continue;
+            for (int x = 0; x < image.width(); ++x)
+                differing += image.pixel(x, y) != reference.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "pixels that differ from the Japanese window";
+        const QString menu = shown.value(QStringLiteral("edit-menu"));
+        EXPECT_TRUE(std::any_of(menu.begin(), menu.end(), [&script](QChar c) {
+            return c.unicode() >= script.First && c.unicode() <= script.Last;
+        })) << "the edit box's menu: " << menu.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UTF8, Locales, ::testing::ValuesIn(kLocales),

@@ -554,17 +554,20 @@ bool ColumnDrawnDown(const TBitmap& chart, int x) {
     return true;
 }
 
-// Maximising widens the client area and the chart control and nothing else; the chart keeps its
-// pixels until the next refresh, which draws the 21 days across the new width; restored, the
-// window and its chart are again the pictures they were.
-TEST_F(MainWindowTest, MaximisedChartSpansTheWidthFromTheNextRefreshAndRestoresWhole) {
+// Maximising widens the client area and the chart control; the chart is drawn again at once
+// across the new width from the last refresh, with the date label and the marker over its middle,
+// and nothing else moves. Restored, without a refresh, the window is again the picture it was.
+TEST_F(MainWindowTest, MaximisedChartSpansTheWidthAndRestoresWhole) {
     WriteFile("1945 8 15 ");
     TForm1& form = Start();
     const QImage windowBefore = form.grab().toImage();
     const TBitmap chartBefore = *form.Image1->Picture().Image();
+    const QString dateBefore = form.Label1->text();
+    // The marker stands over the target column, 196, as designed: 191 for its 12-pixel arrow.
+    const int markerOffset = 196 - form.Label5->x();
     std::vector<std::pair<QWidget*, QRect>> places;
     for (QWidget* control : form.ClientArea->findChildren<QWidget*>())
-        if (control != form.Image1)
+        if (control != form.Image1 && control != form.Label1 && control != form.Label5)
             places.emplace_back(control, control->geometry());
 
     form.showMaximized();
@@ -575,56 +578,58 @@ TEST_F(MainWindowTest, MaximisedChartSpansTheWidthFromTheNextRefreshAndRestoresW
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, W, H));
     for (const auto& [control, place] : places)
         EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
-    // Nothing redrawn yet: the old bitmap, and the white client area beside it.
-    ASSERT_TRUE(SamePixels(*form.Image1->Picture().Image(), chartBefore));
-    const QImage beside =
-        form.ClientArea->grab(QRect(0, 0, W, H)).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(beside.pixel(100, 0), ToPixel(chartBefore.Pixel(100, 0)));
-    EXPECT_EQ(beside.pixel(392, 60), ToPixel(clWhite));
-    EXPECT_EQ(beside.pixel(W - 1, H - 1), ToPixel(clWhite));
     // Maximising is not resizing: it stays.
     QTest::qWait(400);
     EXPECT_EQ(form.ClientArea->width(), W);
 
-    // A day forward and back: the refresh of 15 May 2000 at the new width.
+    constexpr std::int32_t kDayCount = 19997;
+    const auto expectWideChart = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const TBitmap& wide = *form.Image1->Picture().Image();
+        ASSERT_EQ(wide.Width(), W);
+        ASSERT_EQ(wide.Height(), H);
+        for (int i = 0; i < kChartIntervals; ++i) {
+            const int x = (i * W) / 20;
+            SCOPED_TRACE("column " + std::to_string(i) + " at x " + std::to_string(x));
+            EXPECT_TRUE(ColumnDrawnDown(wide, x));
+            EXPECT_FALSE(ColumnDrawnDown(wide, x + 1)); // the field between two day lines
+            // Each vertex has its cycle's colour, or that of a cycle drawn over it later.
+            for (std::size_t c = 0; c < Cycles.size(); ++c) {
+                const int y = RowY(CyclePhase(kDayCount - 10 + i, Cycles[c].Period), H);
+                if (y >= H)
+                    continue;
+                const Rgb at = wide.Pixel(x, y);
+                bool ownOrLater = false;
+                for (std::size_t later = c; later < Cycles.size(); ++later)
+                    ownOrLater = ownOrLater || at == Cycles[later].Colour;
+                EXPECT_TRUE(ownOrLater) << "cycle " << Cycles[c].Period << " row " << y;
+            }
+        }
+        EXPECT_TRUE(SamePixels(wide, ChartOf(kDayCount, {0, 1, 2}, W, H)));
+        const QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(W, H));
+        EXPECT_EQ(shown.pixel(W / 2, 0), ToPixel(clWhite)); // the target line, at the new middle
+        EXPECT_EQ(shown.pixel(W - 1, H / 2), ToPixel(clWhite));
+        EXPECT_EQ(form.Label1->text(), dateBefore);
+        EXPECT_EQ(form.Label1->x(), (W - form.Label1->width()) / 2);
+        EXPECT_EQ(form.Label5->x() + markerOffset, W / 2) << "the marker under the target line";
+    };
+    // At once, from the last refresh.
+    expectWideChart("maximised");
+    // A day forward and back: the refresh of 15 May 2000 at the new width, the same picture.
     form.btnRight->click();
     form.btnLeft->click();
     ASSERT_EQ(form.Label1->text(), QStringLiteral("2000/05/15"));
-    const TBitmap& wide = *form.Image1->Picture().Image();
-    ASSERT_EQ(wide.Width(), W);
-    ASSERT_EQ(wide.Height(), H);
-    constexpr std::int32_t kDayCount = 19997;
-    for (int i = 0; i < kChartIntervals; ++i) {
-        const int x = (i * W) / 20;
-        SCOPED_TRACE("column " + std::to_string(i) + " at x " + std::to_string(x));
-        EXPECT_TRUE(ColumnDrawnDown(wide, x));
-        EXPECT_FALSE(ColumnDrawnDown(wide, x + 1)); // the field between two day lines
-        // Each vertex has its cycle's colour, or that of a cycle drawn over it later.
-        for (std::size_t c = 0; c < Cycles.size(); ++c) {
-            const int y = RowY(CyclePhase(kDayCount - 10 + i, Cycles[c].Period), H);
-            if (y >= H)
-                continue;
-            const Rgb at = wide.Pixel(x, y);
-            bool ownOrLater = false;
-            for (std::size_t later = c; later < Cycles.size(); ++later)
-                ownOrLater = ownOrLater || at == Cycles[later].Colour;
-            EXPECT_TRUE(ownOrLater) << "cycle " << Cycles[c].Period << " row " << y;
-        }
-    }
-    EXPECT_TRUE(SamePixels(wide, ChartOf(kDayCount, {0, 1, 2}, W, H)));
-    const QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), QSize(W, H));
-    EXPECT_EQ(shown.pixel(W / 2, 0), ToPixel(clWhite)); // the target line, at the new middle
-    EXPECT_EQ(shown.pixel(W - 1, H / 2), ToPixel(clWhite));
-    EXPECT_EQ(form.Label1->x(), (W - form.Label1->width()) / 2);
+    expectWideChart("after a refresh");
 
+    // Restored without a refresh: the designed chart, the date in view and centred.
     form.showNormal();
     QTRY_VERIFY(!(form.windowState() & Qt::WindowMaximized));
     QTRY_COMPARE(form.ClientArea->size(), QSize(392, 275));
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 392, 121));
-    form.btnRight->click();
-    form.btnLeft->click();
     EXPECT_TRUE(SamePixels(*form.Image1->Picture().Image(), chartBefore));
+    EXPECT_TRUE(form.ClientArea->rect().contains(form.Label1->geometry()));
+    EXPECT_EQ(form.Label1->x(), (392 - form.Label1->width()) / 2);
     EXPECT_EQ(form.grab().toImage(), windowBefore);
 }
 

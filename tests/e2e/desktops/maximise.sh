@@ -2,8 +2,9 @@
 # The main window under a window manager (QUIB_E2E_WM, see e2e-lib.sh): the window manager offers
 # to maximise it, and to resize it only where it will not offer the one without the other (or
 # offers resizing whatever the program asks); a resize that is not a maximise is undone.
-# Maximised with wmctrl, the window keeps the chart it had until the next refresh, which draws
-# the 21 days across the whole client width; restored, the next refresh draws the chart as it was.
+# Maximised with wmctrl, the chart is drawn again at once across the whole client width, the date
+# under its middle; after ">" and a restore without refresh the chart is whole and the date in
+# view; "<" then brings back the chart of the start.
 # Prints what the window manager allows for the record.
 # Usage: maximise.sh <quib executable>
 QUIB=$(realpath "$1")
@@ -59,23 +60,10 @@ maximised() {
         [ "$(client_size | cut -d' ' -f1)" -gt $((NORMAL_W * 2)) ]
 }
 wait_for "$E2E_WM did not maximise the main window: $(client_size)" maximised
-# The old chart on the left and the white client area beside it.
-old_chart_beside_white() {
-    [ "$SHOT_W" -gt $((NORMAL_W * 2)) ] || return 1
-    in_region "$NORMAL_W" "$CHART_TOP" $((SHOT_W - NORMAL_W)) 121 '
-        if (r == 255 && g == 255 && b == 255) white++' 'exit !(white == NR)' &&
-        in_region 0 "$CHART_TOP" "$NORMAL_W" 1 'if (r == 0 && g == 0 && b == 0) black++' 'exit !(black > 0)'
-}
-wait_painted "$win" maximised old_chart_beside_white
-sleep 0.5
-[ "$(client_size | cut -d' ' -f1)" -eq "$SHOT_W" ] || fail "the maximised window was resized again: $(client_size)"
-WIDE_W=$SHOT_W
-
-# A day back ("<", which has the focus) and forward again (">"): the chart across the new width,
-# its axis and target line white, its day lines silver at (i x W) div 20.
-press "$win" space Tab space
-chart_spans_width() {
-    [ "$SHOT_W" -eq "$WIDE_W" ] || return 1
+# The chart across a width: its axis and target line white, its day lines silver at (i x W) div
+# 20, black up to its right edge.
+chart_spans() {
+    [ "$SHOT_W" -eq "$1" ] || return 1
     in_region 0 "$CHART_TOP" "$SHOT_W" 121 '
         white = r == 255 && g == 255 && b == 255
         if (y == 60 && white) axis++
@@ -85,13 +73,35 @@ chart_spans_width() {
         for (i = 0; i < 20; i++) if (i != 10 && silver[int(i * w / 20)] >= 60) lines++
         exit !(axis >= w * 3 / 4 && target >= 90 && lines == 19 && right >= 10 * 100)'
 }
-wait_painted "$win" maximised-refreshed chart_spans_width
-echo "$E2E_WM: maximised to a client area of $(client_size), the chart ${SHOT_W} wide after the next refresh"
+# The date label's black text centred under the chart, 144 pixels down the client area.
+date_in_view() {
+    local middle=$((SHOT_W / 2))
+    in_region $((middle - 50)) $((CHART_TOP + 144)) 100 14 '
+        if (r < 64 && g < 64 && b < 64) dark++' 'exit !(dark > 20)'
+}
+# Maximised: the chart is drawn again across the whole client width at once, from the last
+# refresh, and the date stays under its middle.
+wide_at_once() {
+    [ "$SHOT_W" -gt $((NORMAL_W * 2)) ] && chart_spans "$SHOT_W" && date_in_view
+}
+wait_painted "$win" maximised wide_at_once
+sleep 0.5
+[ "$(client_size | cut -d' ' -f1)" -eq "$SHOT_W" ] || fail "the maximised window was resized again: $(client_size)"
+WIDE_W=$SHOT_W
 
-# Restored: the designed size, and after the next refresh the chart as it was at start.
+# A day forward (">", after "<" which has the focus): the refresh across the new width.
+press "$win" Tab space
+wide_refreshed() { chart_spans "$WIDE_W" && date_in_view; }
+wait_painted "$win" maximised-refreshed wide_refreshed
+echo "$E2E_WM: maximised to a client area of $(client_size), the chart ${SHOT_W} wide at once and after a refresh"
+
+# Restored without a refresh: the designed size, the chart whole at its designed width and the
+# date in view; a day back ("<") then shows the chart as it was at start.
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 wait_for "$E2E_WM did not restore the main window to ${NORMAL_W}x$NORMAL_H: $(client_size)" normal_size
-press "$win" shift+Tab space Tab space
+restored_whole() { chart_spans "$NORMAL_W" && date_in_view; }
+wait_painted "$win" restored restored_whole
+press "$win" shift+Tab space
 same_chart_as_at_start() {
     [ "$SHOT_W" -eq "$NORMAL_W" ] && [ "$SHOT_H" -eq "$NORMAL_H" ] || return 1
     local region="${NORMAL_W}x121+0+$CHART_TOP"
