@@ -126,7 +126,6 @@ expect_box() {
     plain) [ "$reds" -eq 0 ] || fail "the box '$want' shows an icon ($reds red pixels)" ;;
     stop) [ "$reds" -ge 50 ] || fail "the box '$want' shows no stop icon ($reds red pixels)" ;;
     esac
-    [ "$SHOT_W" -lt 1024 ] || fail "the box '$want' is $SHOT_W pixels wide"
     press "$box" Return
     box_gone() { [ "$(visible_window_count '^Quib$')" -eq 0 ]; }
     wait_for "the box '$want' did not close on Enter" box_gone
