@@ -5,6 +5,7 @@
 #include "Resource.h"
 #include "Screen.h"
 #include "WideText.h"
+#include "WindowProc.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,14 +30,7 @@ constexpr int kIconSize = 32;
 } // namespace
 
 void TAboutBox::Create(HWND owner) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TAboutBox::Proc;
-    windowClass.hInstance = Application.Instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(kClassName, &TAboutBox::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
     Handle = CreateWindowExW(kExStyle, kClassName, L"バージョン情報", kStyle, 0, 0, kClientWidth,
                              kClientHeight, owner, nullptr, Application.Instance, this);
@@ -106,18 +100,7 @@ void TAboutBox::OKButtonClick(HWND /*Sender*/) {
 }
 
 LRESULT CALLBACK TAboutBox::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TAboutBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->Handle)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (!Guard([&] { result = self->WindowProc(message, wParam, lParam); }))
-        return 0;
-    return result;
+    return Dispatch(window, message, wParam, lParam, &TAboutBox::WindowProc);
 }
 
 LRESULT TAboutBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -133,24 +116,15 @@ LRESULT TAboutBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowWindow(Handle, SW_HIDE);
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(Handle, focus))
-                SavedFocus = focus;
-        } else if (SavedFocus) {
-            SetFocus(SavedFocus);
+        if (KeepFocus(Handle, SavedFocus, wParam))
             return 0;
-        }
         break;
     case WM_GETDPISCALEDSIZE:
         *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(static_cast<UINT>(wParam));
         return TRUE;
     case WM_DPICHANGED: {
         Layout(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(Handle, lParam);
         return 0;
     }
     default:

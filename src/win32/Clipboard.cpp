@@ -38,15 +38,6 @@ HGLOBAL PackedDib(const TBitmap& picture) {
     return Global(&header, sizeof header, pixels.data(), pixels.size());
 }
 
-std::wstring WithCrLf(std::string_view text) {
-    std::wstring lines;
-    for (const wchar_t c : Wide(text)) {
-        if (c == L'\n')
-            lines += L'\r';
-        lines += c;
-    }
-    return lines;
-}
 } // namespace
 
 bool CopyToClipboard(HWND owner, const TBitmap& picture, std::string_view text) {

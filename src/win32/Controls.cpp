@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "WindowProc.h"
+
 #include "Application.h"
 
 #include <string>
@@ -73,13 +75,8 @@ void TImage::Changed() const {
 }
 
 LRESULT CALLBACK TImage::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        // The image object outlives its window.
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TImage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // The image object outlives its window.
+    auto* self = ObjectOf<TImage>(window, message, lParam);
     if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {

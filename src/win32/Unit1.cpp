@@ -10,6 +10,7 @@
 #include "Texts.h"
 #include "Unit3.h"
 #include "WideText.h"
+#include "WindowProc.h"
 #include "YMD.h"
 
 #include <stdexcept>
@@ -87,15 +88,7 @@ std::string SystemDateSeparator() {
 }
 
 void TForm1::Create() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TForm1::Proc;
-    windowClass.hInstance = Application.Instance;
-    windowClass.hIcon = LoadIconW(Application.Instance, L"MAINICON");
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(kClassName, &TForm1::Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), LoadIconW(Application.Instance, L"MAINICON"));
 
     MainMenu1 = LoadMenuW(Application.Instance, MAKEINTRESOURCEW(IDR_MAINMENU));
     Handle = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Form1", kStyle, CW_USEDEFAULT,
@@ -161,10 +154,6 @@ void TForm1::Layout(UINT dpi) {
     for (const HWND control : {Label1, btnReset})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(PFont.Get()), TRUE);
 
-    const SIZE arrow = TextExtent(WindowFont.Get(), L"↑");
-    SetBounds(Label5, {ScaledToFont(kArrowOrigin.X, FontHeight),
-                       ScaledToFont(kArrowOrigin.Y, FontHeight), arrow.cx,
-                       std::max(static_cast<int>(arrow.cy), ScaledToFont(kLabelHeight, FontHeight))});
 
     // The client area, then the chart across its width.
     const SIZE outer = OuterSizeFor(dpi);
@@ -178,7 +167,7 @@ void TForm1::Layout(UINT dpi) {
         SetWindowPos(Handle, nullptr, 0, 0, outer.cx, outer.cy + missing,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Image1Resized();
-    PlaceDateLabel();
+    PlaceOverChart();
     ScaleTips();
 }
 
@@ -191,13 +180,29 @@ SIZE TForm1::OuterSizeFor(UINT dpi) const {
                      kStyle, WS_EX_CONTROLPARENT, true, dpi);
 }
 
-void TForm1::PlaceDateLabel() {
+void TForm1::PlaceOverChart() {
+    const int width = Image1.Width();
+    const int labelHeight = ScaledToFont(kLabelHeight, FontHeight);
     const SIZE text = TextExtent(PFont.Get(), WindowText(Label1));
-    RECT client{};
-    GetClientRect(Handle, &client);
-    SetBounds(Label1, {CentredLeft(client.right, text.cx),
-                       ScaledToFont(kDateLabelOrigin.Y, FontHeight), text.cx,
-                       std::max(static_cast<int>(text.cy), ScaledToFont(kLabelHeight, FontHeight))});
+    SetBounds(Label1, {CentredLeft(width, text.cx), ScaledToFont(kDateLabelOrigin.Y, FontHeight),
+                       text.cx, std::max(static_cast<int>(text.cy), labelHeight)});
+    // The marker keeps its designed distance from the chart's middle, the target column.
+    const int offset =
+        ScaledToFont(kClientWidth, FontHeight) / 2 - ScaledToFont(kArrowOrigin.X, FontHeight);
+    const SIZE arrow = TextExtent(WindowFont.Get(), L"↑");
+    SetBounds(Label5, {width / 2 - offset, ScaledToFont(kArrowOrigin.Y, FontHeight), arrow.cx,
+                       std::max(static_cast<int>(arrow.cy), labelHeight)});
+}
+
+void TForm1::FitToChart() {
+    if (!Refreshed)
+        return;
+    DrawGrid();
+    for (const TCycleRow& row : CycleRows)
+        DrawCurve(row.Cycle->Period, row.Cycle->Colour);
+    PlaceColumnTips(Shown, Image1.Width());
+    Image1.Changed();
+    PlaceOverChart();
 }
 
 void TForm1::Show(int showCommand) {
@@ -234,7 +239,7 @@ void TForm1::ShowRhythms() {
     TRefresh refresh = MakeRefresh(BirthDate, TargetDate, Image1.Width());
 
     SetWindowTextW(Label1, Wide(refresh.DateLabel).c_str());
-    PlaceDateLabel();
+    PlaceOverChart();
     Shown = std::move(refresh);
     Refreshed = true;
     DrawGrid();
@@ -356,18 +361,7 @@ LRESULT TForm1::LabelColours(HDC dc, HWND label) const {
 }
 
 LRESULT CALLBACK TForm1::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->Handle)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (!Guard([&] { result = self->WindowProc(message, wParam, lParam); }))
-        return 0;
-    return result;
+    return Dispatch(window, message, wParam, lParam, &TForm1::WindowProc);
 }
 
 LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -384,19 +378,18 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The corners round the buttons show the white client area.
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_SIZE:
-        // The chart spans the client width; maximised it widens and nothing is redrawn.
-        if (wParam != SIZE_MINIMIZED)
+        // The chart spans the client width: maximised or restored, it shows the last refresh
+        // across its new width, the date and the marker over its middle.
+        if (wParam != SIZE_MINIMIZED && Image1.Handle) {
+            const int before = Image1.Width();
             Image1Resized();
+            if (Image1.Width() != before)
+                FitToChart();
+        }
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(Handle, focus))
-                SavedFocus = focus;
-        } else if (SavedFocus && IsWindowEnabled(SavedFocus)) {
-            SetFocus(SavedFocus);
+        if (KeepFocus(Handle, SavedFocus, wParam))
             return 0;
-        }
         break;
     case WM_CONTEXTMENU:
         ChartMenu(lParam, reinterpret_cast<HWND>(wParam));
@@ -410,22 +403,13 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DPICHANGED: {
         Layout(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(Handle, lParam);
         // The pictures drawn again as they were, at the new size: the swatches, and the chart
         // of the last refresh. Nothing is recomputed.
         for (const TCycleRow& row : CycleRows)
             row.Swatch->Picture.Discard();
         DrawSwatches();
-        if (Refreshed) {
-            DrawGrid();
-            for (const TCycleRow& row : CycleRows)
-                DrawCurve(row.Cycle->Period, row.Cycle->Colour);
-            PlaceColumnTips(Shown, Image1.Width());
-            Image1.Changed();
-        }
+        FitToChart();
         return 0;
     }
     case WM_CLOSE:

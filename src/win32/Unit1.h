@@ -82,7 +82,11 @@ private:
     // Fonts, positions and sizes for the monitor's DPI and the font's text height.
     void Layout(UINT dpi);
     SIZE OuterSizeFor(UINT dpi) const;
-    void PlaceDateLabel();
+    // The date label and the marker "↑" over the chart's middle.
+    void PlaceOverChart();
+    // The chart drawn again at its present size from the last refresh (maximised, restored,
+    // another DPI): nothing is recomputed and no text changes.
+    void FitToChart();
     void DrawSwatches();
     LRESULT LabelColours(HDC dc, HWND label) const;
 

@@ -18,15 +18,6 @@ constexpr UINT_PTR kChartTool = 1;
 // Designed at 96 dpi.
 constexpr int kTipWidth = 480;
 
-std::wstring TipText(std::string_view text) {
-    std::wstring lines;
-    for (const wchar_t c : Wide(text)) {
-        if (c == L'\n')
-            lines += L'\r';
-        lines += c;
-    }
-    return lines;
-}
 
 TOOLINFOW Tool(HWND window, UINT_PTR id, UINT flags) {
     TOOLINFOW tool{};
@@ -59,7 +50,7 @@ void TForm1::MakeTips() {
 
 namespace {
 void SetTip(HWND tips, TOOLINFOW tool, std::string_view text) {
-    std::wstring wide = TipText(text);
+    std::wstring wide = WithCrLf(text);
     tool.lpszText = wide.data();
     SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }

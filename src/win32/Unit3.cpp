@@ -4,6 +4,7 @@
 #include "Resource.h"
 #include "Screen.h"
 #include "WideText.h"
+#include "WindowProc.h"
 
 #include <commctrl.h>
 
@@ -61,14 +62,7 @@ void Spinner(TUpDown& spinner, int min, int max, bool thousands) {
 } // namespace
 
 void TfrmYMDChange::Create(HWND owner) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TfrmYMDChange::Proc;
-    windowClass.hInstance = Application.Instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(kClassName, &TfrmYMDChange::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
     Handle = CreateWindowExW(kExStyle, kClassName, L"frmYMDChange", kStyle, 0, 0, kClientWidth,
                              kClientHeight, owner, nullptr, Application.Instance, this);
@@ -182,18 +176,7 @@ void TfrmYMDChange::btnCancelClick(HWND /*Sender*/) {
 }
 
 LRESULT CALLBACK TfrmYMDChange::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TfrmYMDChange*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->Handle)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (!Guard([&] { result = self->WindowProc(message, wParam, lParam); }))
-        return 0;
-    return result;
+    return Dispatch(window, message, wParam, lParam, &TfrmYMDChange::WindowProc);
 }
 
 LRESULT TfrmYMDChange::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -224,24 +207,15 @@ LRESULT TfrmYMDChange::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(Handle, focus))
-                SavedFocus = focus;
-        } else if (SavedFocus && IsWindowEnabled(SavedFocus)) {
-            SetFocus(SavedFocus);
+        if (KeepFocus(Handle, SavedFocus, wParam))
             return 0;
-        }
         break;
     case WM_GETDPISCALEDSIZE:
         *reinterpret_cast<SIZE*>(lParam) = OuterSizeFor(static_cast<UINT>(wParam));
         return TRUE;
     case WM_DPICHANGED: {
         Layout(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(Handle, lParam);
         return 0;
     }
     default:

@@ -18,6 +18,17 @@ inline std::string Narrow(std::wstring_view wide) {
     return ToUtf8({reinterpret_cast<const char16_t*>(wide.data()), wide.size()});
 }
 
+// Lines end in CR LF on the clipboard and in tooltips.
+inline std::wstring WithCrLf(std::string_view utf8) {
+    std::wstring lines;
+    for (const wchar_t c : Wide(utf8)) {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    return lines;
+}
+
 inline std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
