@@ -49,11 +49,12 @@ expect_exit_zero
 [ ! -e "$INSTDIR/Birth.txt" ] && [ ! -e Birth.txt ] ||
     fail "a Birth.txt was written outside the profile folder"
 
-# The next start reads it: no box (its trace starts a new log), the saved date in the title.
+# The next start reads it: no box, the saved date in the title.
+mark_boxes
 start_shortcut
 wait_main_window
 wait_title "Quib - 誕生日2000年2月29日"
-[ "$(boxes_shown)" -eq 0 ] || fail "a message box came at the start with Birth.txt saved"
+[ "$(boxes_shown)" -eq "$BOXES_BEFORE" ] || fail "a message box came at the start with Birth.txt saved"
 press "$win" alt+F4
 expect_exit_zero
 echo "install: files, shortcut and Uninstall entry as written; the shortcut's program keeps Birth.txt in $PROFILE_WIN"

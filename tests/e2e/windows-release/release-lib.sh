@@ -84,7 +84,7 @@ start_shortcut() {
     [ -n "$target" ] && [ -d "$folder" ] || fail "the shortcut names no program or no folder"
     (cd "$folder" && TZ=UTC LD_PRELOAD="$FAKETIME_LIB" FAKETIME='@2000-05-15 12:00:00' \
         FAKETIME_DISABLE_SHM=1 NO_FAKE_STAT=1 WINEDEBUG=-all,trace+msgbox \
-        exec "$WINE" "$target" >"$WORK/quib.log" 2>&1) &
+        exec "$WINE" "$target" >>"$WORK/quib.log" 2>&1) &
     QUIB_PID=$!
 }
 
