@@ -176,16 +176,22 @@ protected:
 
 private:
     // After a modal window, unless another window of the program has the keyboard. A window
-    // manager that focused the main window while the modal window was up thinks it still has the
-    // keyboard and sends nothing when the modal window goes.
+    // manager that focused the main window while the modal window was up (KWin, on a click on the
+    // blocked main window) thinks it still has the keyboard: it sends nothing when the modal window
+    // goes and answers no request to activate it again, while Qt made nothing of the focus the
+    // blocked window was given. The main window then takes the focus itself, and is told of it.
     static void TakeKeyboard(QWidget* form) {
-        if (!form->isVisible() || form->isMinimized() || QApplication::activeWindow() ||
+        const QWidget* active = QApplication::activeWindow();
+        if (!form->isVisible() || form->isMinimized() || (active && active->isVisible()) ||
             ModalOver(form))
             return;
-        if (HasInputFocus(form->windowHandle()))
+        const WindowFocus focus = FocusOf(form->windowHandle());
+        if (focus.Keyboard || focus.NamedActive) {
+            TakeInputFocus(form->windowHandle());
             QApplication::setActiveWindow(form);
-        else
+        } else {
             form->activateWindow();
+        }
     }
 
     QWidget* Form;

@@ -23,4 +23,10 @@ bool HasInputFocus(const QWindow*) {
     return false;
 }
 
+WindowFocus FocusOf(const QWindow*) {
+    return {};
+}
+
+void TakeInputFocus(const QWindow*) {}
+
 void WhenFocusArrives(QWindow*, std::function<void()>) {}

@@ -18,7 +18,8 @@ Atoms InternAtoms(xcb_connection_t* c) {
                                                                    "_MOTIF_WM_HINTS",
                                                                    "_NET_WM_ALLOWED_ACTIONS",
                                                                    "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                                                   "_NET_WM_ACTION_MAXIMIZE_VERT"};
+                                                                   "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                                                   "_NET_ACTIVE_WINDOW"};
     std::array<xcb_intern_atom_cookie_t, Name::Count> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)
         cookies[i] =

@@ -33,6 +33,7 @@ enum Name : std::size_t {
     AllowedActions,
     ActionMaximizeHorz,
     ActionMaximizeVert,
+    ActiveWindow,
     Count
 };
 using Atoms = std::array<xcb_atom_t, Name::Count>;

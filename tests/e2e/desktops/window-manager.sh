@@ -213,6 +213,20 @@ xdotool key --clearmodifiers alt+a
 about=$(wait_window '^バージョン情報$')
 wm_close "$about"
 wait_for "the close box did not hide the About box" gone '^バージョン情報$'
+# The dialog closed from outside while the main window holds the focus, as a task bar or a pager
+# closes a window: a click near the main window's lower left corner (KWin then makes it the
+# active window, dialog or not), and 0.7 s later a close request for the dialog that never
+# activates it. The keys reach the main window at once, without another click.
+open_date_dialog
+read -r _ _ _ main_h < <(xwininfo -id "$win" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print 0, 0, w, h}')
+xdotool mousemove --window "$win" 8 $((main_h - 8)) click 1
+sleep 0.7
+wm_close "$dlg"
+wait_for "the close request did not close the date dialog" gone '^誕生日の変更$'
+xdotool key --clearmodifiers alt+a
+about=$(wait_window '^バージョン情報$')
+wm_close "$about"
+wait_for "the close box did not hide the About box" gone '^バージョン情報$'
 
 # The boxes shown while the main window is up belong to it and are centred on the screen, not
 # over the main window, which is first moved aside: the application's error display (31
