@@ -14,8 +14,8 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QLabel;

@@ -45,7 +45,8 @@ void TForm1::ShowOutlook(const TRefresh& refresh) {
     }
     Label1->setToolTip(ToQString(refresh.DaysToWatch));
     OutlookText = ToQString(refresh.CopyText);
-    Announcer->Announce(ToQString(Announcements.Next(BirthInWords(BirthDate), refresh.Description)));
+    Announcer->Announce(
+        ToQString(Announcements.Next(BirthInWords(BirthDate), refresh.Description)));
 }
 
 void TForm1::ShowColumnTips(const TRefresh& refresh) {

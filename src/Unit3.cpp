@@ -5,8 +5,8 @@
 #include "DateUtils.h"
 #include "DesignScale.h"
 #include "Fonts.h"
-#include "QtText.h"
 #include "Placement.h"
+#include "QtText.h"
 #include "VisibleEditFrame.h"
 #include "WindowKinds.h"
 #include "YMD.h"
@@ -59,7 +59,8 @@ TfrmYMDChange::TfrmYMDChange(QWidget* parent) : QDialog(parent) {
     updY->Associate(edtY);
     updM->Associate(edtM);
     updD->Associate(edtD);
-    Bound = std::make_unique<Spinners>(Spinners{TBoundUpDown(updY), TBoundUpDown(updM), TBoundUpDown(updD)});
+    Bound = std::make_unique<Spinners>(
+        Spinners{TBoundUpDown(updY), TBoundUpDown(updM), TBoundUpDown(updD)});
     Rules = std::make_unique<TDateDialogRules>(Bound->Year, Bound->Month, Bound->Day);
     // The focus is on the year or the month: without this the user would not learn of it.
     Rules->OnDayClamped = [this](std::string_view text) {

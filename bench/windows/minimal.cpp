@@ -51,8 +51,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quib floor - 誕生日1945年8月15日", style,
                                   CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, menu, instance, nullptr);
-    HWND label = CreateWindowExW(0, L"STATIC", L"2000/05/15 好調 不調 要注意", WS_CHILD | WS_VISIBLE,
-                                 120, 144, 200, 14, window, nullptr, instance, nullptr);
+    HWND label =
+        CreateWindowExW(0, L"STATIC", L"2000/05/15 好調 不調 要注意", WS_CHILD | WS_VISIBLE, 120,
+                        144, 200, 14, window, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont()), TRUE);
     ShowWindow(window, show);
     UpdateWindow(window);

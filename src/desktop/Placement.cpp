@@ -131,9 +131,9 @@ QPoint CentredPosition(const QSize& outer, const QRect& over) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
-    const TPoint origin =
-        CentredOrigin(outer.width(), outer.height(), {over.x(), over.y(), over.width(), over.height()},
-                      {area.x(), area.y(), area.width(), area.height()});
+    const TPoint origin = CentredOrigin(outer.width(), outer.height(),
+                                        {over.x(), over.y(), over.width(), over.height()},
+                                        {area.x(), area.y(), area.width(), area.height()});
     return {origin.X, origin.Y};
 }
 

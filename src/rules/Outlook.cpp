@@ -63,7 +63,8 @@ std::string DaysToWatchText(std::int32_t n, TDateTime target) {
 }
 
 std::string OutlookSummary(TDateTime birth, TDateTime target, std::int32_t n) {
-    std::vector<std::string> lines{"対象日：" + DateInWords(target), "誕生日：" + DateInWords(birth)};
+    std::vector<std::string> lines{"対象日：" + DateInWords(target),
+                                   "誕生日：" + DateInWords(birth)};
     for (const TCycle& cycle : Cycles)
         lines.push_back(CycleOutlook(cycle, n, target));
     return Joined(lines, "\n");

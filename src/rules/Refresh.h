@@ -22,10 +22,10 @@ struct TRefresh {
     std::int32_t DayCount = 0;
     std::array<std::string, Cycles.size()> Status;  // per cycle, in the table's order
     std::array<std::string, Cycles.size()> Outlook; // the status words' tooltips
-    std::string Description;  // "2000年5月15日 身体 好調 感情 好調 知性 不調": the chart, read aloud
+    std::string Description; // "2000年5月15日 身体 好調 感情 好調 知性 不調": the chart, read aloud
     std::vector<TColumnText> ColumnTips; // 21 columns, left to right
-    std::string DaysToWatch;  // the date label's tooltip
-    std::string CopyText;     // the summary copied with the chart's picture
+    std::string DaysToWatch;             // the date label's tooltip
+    std::string CopyText;                // the summary copied with the chart's picture
 };
 
 // Raises the conversion error when either slot is no calendar date.

@@ -3,7 +3,6 @@
 #include "Exceptions.h"
 #include "StrUtils.h"
 
-
 namespace {
 // The code point that starts at text[at], and its length in bytes; U+FFFD and one byte for a
 // byte that starts no well-formed character.

@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-
 TImageInput::TImageInput(TImage* image, QWidget* window)
     : QObject(image), Image(image), Window(window), ContextMenu(new QMenu(image)) {
     image->installEventFilter(this);

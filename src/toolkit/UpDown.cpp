@@ -1,7 +1,7 @@
 #include "UpDown.h"
 
-#include "QtText.h"
 #include "EventGuard.h"
+#include "QtText.h"
 #include "SpinButton.h"
 
 #include <QGuiApplication>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
-
 
 namespace {
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {

@@ -30,8 +30,7 @@ public:
     // copy shortcut, then dialog navigation. True when the message was handled.
     bool PreTranslate(MSG& msg);
     // Runs the loop until `done` is true or the program quits; false when it quits.
-    template <class Done>
-    bool Run(Done&& done);
+    template <class Done> bool Run(Done&& done);
 
 private:
     // The window a box belongs to: the one the user works in now.
@@ -41,8 +40,7 @@ private:
 extern TApplication Application;
 
 // Runs a handler; an error that leaves it goes to the error display. True when none did.
-template <class Handler>
-bool Guard(Handler&& handler) noexcept {
+template <class Handler> bool Guard(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
         return true;
@@ -67,8 +65,7 @@ private:
     std::vector<HWND> Disabled;
 };
 
-template <class Done>
-bool TApplication::Run(Done&& done) {
+template <class Done> bool TApplication::Run(Done&& done) {
     MSG msg{};
     while (!done()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);

@@ -33,8 +33,8 @@ HGLOBAL PackedDib(const TBitmap& picture) {
     header.biSizeImage = static_cast<DWORD>(width * height * 4);
     std::string pixels(width * height * 4, '\0');
     for (std::size_t row = 0; row < height; ++row)
-        std::memcpy(pixels.data() + (height - 1 - row) * width * 4,
-                    picture.Data() + row * width, width * 4);
+        std::memcpy(pixels.data() + (height - 1 - row) * width * 4, picture.Data() + row * width,
+                    width * 4);
     return Global(&header, sizeof header, pixels.data(), pixels.size());
 }
 

@@ -43,12 +43,11 @@ void RegisterControlClasses(HINSTANCE instance) {
     RegisterClassExW(&panel);
 }
 
-HWND MakeControl(HWND parent, const wchar_t* className, std::wstring_view text, DWORD style,
-                 int id, DWORD exStyle) {
+HWND MakeControl(HWND parent, const wchar_t* className, std::wstring_view text, DWORD style, int id,
+                 DWORD exStyle) {
     const std::wstring caption(text);
-    return CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0,
-                           0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    return CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            Application.Instance, nullptr);
 }
 
@@ -102,8 +101,8 @@ void TImage::Paint() {
     const HDC dc = BeginPaint(Handle, &paint);
     RECT client;
     GetClientRect(Handle, &client);
-    if (const TBitmap* bitmap = Picture.Image(); bitmap && bitmap->Width() > 0 &&
-                                                 bitmap->Height() > 0) {
+    if (const TBitmap* bitmap = Picture.Image();
+        bitmap && bitmap->Width() > 0 && bitmap->Height() > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = bitmap->Width();
@@ -121,6 +120,6 @@ void TImage::Paint() {
 }
 
 HWND MakePanel(HWND parent) {
-    return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
-                           0, parent, nullptr, Application.Instance, nullptr);
+    return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                           parent, nullptr, Application.Instance, nullptr);
 }

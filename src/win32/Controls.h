@@ -12,8 +12,8 @@
 void RegisterControlClasses(HINSTANCE instance);
 
 // Makes a child control of a standard class, hidden until its window shows.
-HWND MakeControl(HWND parent, const wchar_t* className, std::wstring_view text, DWORD style,
-                 int id, DWORD exStyle = 0);
+HWND MakeControl(HWND parent, const wchar_t* className, std::wstring_view text, DWORD style, int id,
+                 DWORD exStyle = 0);
 
 // An image control ("TImage"): repaints from its picture and never draws otherwise. What lies
 // beyond the picture shows the white of the window behind.

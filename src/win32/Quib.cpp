@@ -9,6 +9,7 @@
 #include "WideText.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include <exception>

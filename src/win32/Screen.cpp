@@ -2,11 +2,11 @@
 
 namespace {
 // Looked up at run time, so that the program also starts on Windows before 10.
-template <class Function>
-Function User32(const char* name) {
+template <class Function> Function User32(const char* name) {
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-                  : nullptr;
+    return user32
+               ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+               : nullptr;
 }
 } // namespace
 

@@ -88,7 +88,8 @@ std::string SystemDateSeparator() {
 }
 
 void TForm1::Create() {
-    RegisterWindowClass(kClassName, &TForm1::Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), LoadIconW(Application.Instance, L"MAINICON"));
+    RegisterWindowClass(kClassName, &TForm1::Proc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                        LoadIconW(Application.Instance, L"MAINICON"));
 
     MainMenu1 = LoadMenuW(Application.Instance, MAKEINTRESOURCEW(IDR_MAINMENU));
     Handle = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Form1", kStyle, CW_USEDEFAULT,
@@ -109,8 +110,8 @@ void TForm1::Create() {
 void TForm1::MakeControls() {
     Image1.Create(Handle);
     Label1 = MakeControl(Handle, L"STATIC", L"Label1", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0);
-    btnReset = MakeControl(Handle, L"BUTTON", L"今日に戻す", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED,
-                           IDC_BTNRESET);
+    btnReset = MakeControl(Handle, L"BUTTON", L"今日に戻す",
+                           BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, IDC_BTNRESET);
     Image2.Create(Handle);
     Image3.Create(Handle);
     Image4.Create(Handle);
@@ -148,12 +149,11 @@ void TForm1::Layout(UINT dpi) {
         SetBounds(this->*placed.Control, ScaledToFont(placed.Bounds, FontHeight));
     for (const TPlacedImage& placed : kSwatches)
         SetBounds((this->*placed.Control).Handle, ScaledToFont(placed.Bounds, FontHeight));
-    for (const HWND control : {Label2, Label3, Label4, Label5, lblBody, lblMental, lblIntel,
-                               btnLeft, btnRight})
+    for (const HWND control :
+         {Label2, Label3, Label4, Label5, lblBody, lblMental, lblIntel, btnLeft, btnRight})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont.Get()), TRUE);
     for (const HWND control : {Label1, btnReset})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(PFont.Get()), TRUE);
-
 
     // The client area, then the chart across its width.
     const SIZE outer = OuterSizeFor(dpi);
@@ -216,9 +216,8 @@ void TForm1::Show(int showCommand) {
 void TForm1::FormCreate() {
     SetShortDateFormat("yyyy/mm/dd");
     SetDateSeparator(SystemDateSeparator());
-    ReadBirthFile(OpenDialog1FileName, [](const std::string& text) {
-        Application.ShowMessage(text);
-    });
+    ReadBirthFile(OpenDialog1FileName,
+                  [](const std::string& text) { Application.ShowMessage(text); });
     TargetDate.SetToday();
     DrawSwatches();
     ShowRhythms();
@@ -335,18 +334,39 @@ void TForm1::CloseMain() {
 
 void TForm1::Command(int id) {
     switch (id) {
-    case IDM_F_SAVE: M_F_SAVEClick(id); break;
-    case IDM_F_EXIT: M_F_EXITClick(id); break;
-    case IDM_E_BCHG: M_E_BCHGClick(id); break;
-    case IDM_E_BDEFA: M_E_BDEFAClick(id); break;
-    case IDM_E_OCHG: M_E_OCHGClick(id); break;
+    case IDM_F_SAVE:
+        M_F_SAVEClick(id);
+        break;
+    case IDM_F_EXIT:
+        M_F_EXITClick(id);
+        break;
+    case IDM_E_BCHG:
+        M_E_BCHGClick(id);
+        break;
+    case IDM_E_BDEFA:
+        M_E_BDEFAClick(id);
+        break;
+    case IDM_E_OCHG:
+        M_E_OCHGClick(id);
+        break;
     case IDM_E_ODEFA:
-    case IDC_BTNRESET: M_E_ODEFAClick(id); break;
-    case IDC_BTNLEFT: btnLeftClick(id); break;
-    case IDC_BTNRIGHT: btnRightClick(id); break;
-    case IDM_VERSION: M_VersionClick(id); break;
-    case IDM_P_COPY: P_COPYClick(id); break;
-    default: break;
+    case IDC_BTNRESET:
+        M_E_ODEFAClick(id);
+        break;
+    case IDC_BTNLEFT:
+        btnLeftClick(id);
+        break;
+    case IDC_BTNRIGHT:
+        btnRightClick(id);
+        break;
+    case IDM_VERSION:
+        M_VersionClick(id);
+        break;
+    case IDM_P_COPY:
+        P_COPYClick(id);
+        break;
+    default:
+        break;
     }
 }
 

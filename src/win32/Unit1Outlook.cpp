@@ -18,7 +18,6 @@ constexpr UINT_PTR kChartTool = 1;
 // Designed at 96 dpi.
 constexpr int kTipWidth = 480;
 
-
 TOOLINFOW Tool(HWND window, UINT_PTR id, UINT flags) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -42,7 +41,8 @@ void TForm1::MakeTips() {
     chart.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&chart));
     for (const HWND label : {Label1, lblBody, lblMental, lblIntel}) {
-        TOOLINFOW tool = Tool(Handle, reinterpret_cast<UINT_PTR>(label), TTF_IDISHWND | TTF_SUBCLASS);
+        TOOLINFOW tool =
+            Tool(Handle, reinterpret_cast<UINT_PTR>(label), TTF_IDISHWND | TTF_SUBCLASS);
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -102,8 +102,7 @@ void TForm1::Image1Resized() {
     RECT client{};
     GetClientRect(Handle, &client);
     const int height = ScaledToFont(121, FontHeight);
-    SetWindowPos(Image1.Handle, nullptr, 0, 0, client.right, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Image1.Handle, nullptr, 0, 0, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
     Image1.Changed();
     if (Tips) {
         TOOLINFOW chart = Tool(Image1.Handle, kChartTool, 0);

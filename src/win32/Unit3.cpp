@@ -24,8 +24,8 @@ struct TPlaced {
     TRect Bounds;
 };
 constexpr TPlaced kPlaced[] = {
-    {&TfrmYMDChange::btnOK, {144, 32, 57, 25}},  {&TfrmYMDChange::edtY, {32, 16, 57, 20}},
-    {&TfrmYMDChange::edtM, {32, 64, 57, 20}},    {&TfrmYMDChange::edtD, {32, 104, 57, 20}},
+    {&TfrmYMDChange::btnOK, {144, 32, 57, 25}},     {&TfrmYMDChange::edtY, {32, 16, 57, 20}},
+    {&TfrmYMDChange::edtM, {32, 64, 57, 20}},       {&TfrmYMDChange::edtD, {32, 104, 57, 20}},
     {&TfrmYMDChange::btnCancel, {144, 96, 57, 25}},
 };
 struct TPlacedSpinner {
@@ -42,14 +42,14 @@ constexpr TPlacedSpinner kSpinners[] = {
 HWND MakeBox(HWND parent, int id) {
     return CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           Application.Instance, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application.Instance,
+                           nullptr);
 }
 
 HWND MakeButton(HWND parent, const wchar_t* caption, int id) {
-    return CreateWindowExW(0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           Application.Instance, nullptr);
+    return CreateWindowExW(
+        0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application.Instance, nullptr);
 }
 
 void Spinner(TUpDown& spinner, int min, int max, bool thousands) {
@@ -62,7 +62,8 @@ void Spinner(TUpDown& spinner, int min, int max, bool thousands) {
 } // namespace
 
 void TfrmYMDChange::Create(HWND owner) {
-    RegisterWindowClass(kClassName, &TfrmYMDChange::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    RegisterWindowClass(kClassName, &TfrmYMDChange::Proc,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
     Handle = CreateWindowExW(kExStyle, kClassName, L"frmYMDChange", kStyle, 0, 0, kClientWidth,
                              kClientHeight, owner, nullptr, Application.Instance, this);
@@ -130,8 +131,8 @@ void TfrmYMDChange::ShowModal() {
     if (!ShownBefore && main) {
         // Centred over the main window the first time, later where it was left.
         const TRect outer = OuterRect(Handle);
-        MoveTo(Handle, CentredOrigin(outer.Width, outer.Height, OuterRect(main),
-                                     MonitorOf(main).Work));
+        MoveTo(Handle,
+               CentredOrigin(outer.Width, outer.Height, OuterRect(main), MonitorOf(main).Work));
     }
     ShownBefore = true;
     {

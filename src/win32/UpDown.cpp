@@ -69,7 +69,8 @@ void TUpDown::ArrowPress(int delta) {
     const int proposed = Position() + delta;
     bool allowed = true;
     try {
-        allowed = Request(proposed, delta > 0 ? TUpDownDirection::updUp : TUpDownDirection::updDown);
+        allowed =
+            Request(proposed, delta > 0 ? TUpDownDirection::updUp : TUpDownDirection::updDown);
     } catch (const std::exception& e) {
         Application.ShowException(e.what());
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "Spinner.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include <cstdint>
@@ -22,8 +23,8 @@ enum class TUpDownDirection { updNone, updUp, updDown };
 
 class TUpDown {
 public:
-    using ChangingEx = std::function<void(TUpDown* Sender, bool& AllowChange,
-                                          std::int16_t NewValue, TUpDownDirection Direction)>;
+    using ChangingEx = std::function<void(TUpDown* Sender, bool& AllowChange, std::int16_t NewValue,
+                                          TUpDownDirection Direction)>;
 
     // Makes the control beside its box and shows the current value there.
     void Create(HWND parent, int id, HWND buddy);

@@ -21,11 +21,11 @@ inline void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH b
 }
 
 // The object of a window created with it as its creation parameter; null before WM_NCCREATE.
-template <class Window>
-Window* ObjectOf(HWND window, UINT message, LPARAM lParam) {
+template <class Window> Window* ObjectOf(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     return reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }

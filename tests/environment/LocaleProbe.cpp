@@ -13,9 +13,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     int lastLeft = -1;
     for (QAction* action : Form1->menuBar()->actions()) {
         const int left = Form1->menuBar()->actionGeometry(action).left();
-        titles << (left > lastLeft ? action->text() : QStringLiteral("(out of order)") + action->text());
+        titles << (left > lastLeft ? action->text()
+                                   : QStringLiteral("(out of order)") + action->text());
         lastLeft = left;
     }
     Print("menu-bar", titles.join(QStringLiteral(" | ")));

@@ -2,8 +2,8 @@
 // a process whose LANG and LC_ALL name the locale, so Qt and the C library take it from the
 // environment as they do for the program.
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QMap>
 #include <QProcess>
@@ -164,9 +164,12 @@ TEST(RightToLeftLocales, WindowStaysLeftToRightQtsOwnTextsFollowTheLanguage) {
         }
         EXPECT_EQ(differing, 0) << "pixels that differ from the Japanese window";
         const QString menu = shown.value(QStringLiteral("edit-menu"));
-        EXPECT_TRUE(std::any_of(menu.begin(), menu.end(), [&script](QChar c) {
-            return c.unicode() >= script.First && c.unicode() <= script.Last;
-        })) << "the edit box's menu: " << menu.toStdString();
+        EXPECT_TRUE(std::any_of(menu.begin(), menu.end(),
+                                [&script](QChar c) {
+                                    return c.unicode() >= script.First &&
+                                           c.unicode() <= script.Last;
+                                }))
+            << "the edit box's menu: " << menu.toStdString();
     }
 }
 

@@ -25,7 +25,9 @@ public:
     std::vector<std::string> Log;
     std::function<void()> Answer;
 
-    void ShowMessage(std::string_view text) override { Log.push_back("message " + std::string(text)); }
+    void ShowMessage(std::string_view text) override {
+        Log.push_back("message " + std::string(text));
+    }
     void Beep() override { Log.emplace_back("beep"); }
     void ShowRhythms() override { Log.emplace_back("refresh"); }
     void SetSavePair(bool on) override { Log.push_back(on ? "save on" : "save off"); }
@@ -85,7 +87,9 @@ TEST_F(Commands, ChangingTheBirthDate) {
         {"cancelled", Date(1945, 8, 15), Date(1945, 8, 15), {}},
         {"today is accepted", Date(2000, 5, 15), Date(2000, 5, 15), {"refresh", "save on"}},
         {"an earlier date", Date(1950, 1, 1), Date(1950, 1, 1), {"refresh", "save on"}},
-        {"tomorrow is not", Date(2000, 5, 16), Date(1945, 8, 15),
+        {"tomorrow is not",
+         Date(2000, 5, 16),
+         Date(1945, 8, 15),
          {"beep", "message 誕生日が矛盾してます．"}},
     };
     for (const Case& c : cases) {
@@ -109,9 +113,13 @@ TEST_F(Commands, ChangingTheTargetDate) {
     };
     const Case cases[] = {
         {"cancelled", Date(2000, 5, 15), Date(2000, 5, 15), {}},
-        {"the day after the birth date", Date(1945, 8, 16), Date(1945, 8, 16),
+        {"the day after the birth date",
+         Date(1945, 8, 16),
+         Date(1945, 8, 16),
          {"refresh", "reset on"}},
-        {"the birth date itself", Date(1945, 8, 15), Date(2000, 5, 15),
+        {"the birth date itself",
+         Date(1945, 8, 15),
+         Date(2000, 5, 15),
          {"beep", "message 対象日が矛盾してます．"}},
     };
     for (const Case& c : cases) {

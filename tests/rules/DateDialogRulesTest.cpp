@@ -19,9 +19,9 @@ protected:
         Rules.OnDayClamped = [this](std::string_view text) { Clamped.emplace_back(text); };
     }
     void Show(int year, int month, int day) {
-        Rules.Setup(EncodeDate(1899, 1, 1), EncodeDate(2200, 12, 31), EncodeDate(
-            static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-            static_cast<std::uint16_t>(day)));
+        Rules.Setup(EncodeDate(1899, 1, 1), EncodeDate(2200, 12, 31),
+                    EncodeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                               static_cast<std::uint16_t>(day)));
     }
     TYMD Ok() {
         Rules.Ok();

@@ -69,13 +69,10 @@ TEST(Spinner, ValueReadFromTheBoxWithinItsLimits) {
         int value;
     };
     const Case cases[] = {
-        {"2001", 2001},
-        {"２００２", 2002},
-        {" 2003　", 2003},
-        {"abc", 2003}, // no number: the last one read
-        {"", 2003},
-        {"1898", 2003}, // out of range: the same
-        {"2,004", 2003}, // no separators without Thousands
+        {"2001", 2001},    {"２００２", 2002},
+        {" 2003　", 2003}, {"abc", 2003},  // no number: the last one read
+        {"", 2003},        {"1898", 2003}, // out of range: the same
+        {"2,004", 2003},                   // no separators without Thousands
     };
     for (const Case& c : cases)
         EXPECT_EQ(year.Read(c.box, ","), c.value) << c.box;

@@ -1,6 +1,6 @@
+#include "Refresh.h"
 #include "DateText.h"
 #include "Exceptions.h"
-#include "Refresh.h"
 #include "Texts.h"
 
 #include <gtest/gtest.h>

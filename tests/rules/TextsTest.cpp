@@ -1,6 +1,6 @@
+#include "Texts.h"
 #include "DateText.h"
 #include "Exceptions.h"
-#include "Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,9 @@ TEST(Texts, BoxIntegerReadsWhatAnInputMethodTypes) {
         {"15", true, 15},
         {"１５", true, 15},
         {"－５", true, -5},
-        {"\xE2\x88\x92" "5", true, -5}, // the minus sign U+2212
+        {"\xE2\x88\x92"
+         "5",
+         true, -5}, // the minus sign U+2212
         {"＋７", true, 7},
         {"  15", true, 15},
         // White space at either end counts for nothing, the ideographic space included: a box
@@ -101,7 +103,9 @@ TEST(Texts, Utf16RoundTripsAndReplacesBrokenText) {
     EXPECT_EQ(ToUtf8(u"ＭＳ Ｐゴシック"), "ＭＳ Ｐゴシック");
     EXPECT_EQ(ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
     EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(ToUtf16("a\xFF"
+                      "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 

@@ -67,17 +67,18 @@ WindowFocus FocusOf(const QWindow* window) {
     const xcb_window_t root = X11::RootOf(qt, id);
     // Both asked before either answer is awaited: one round trip.
     const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(qt);
-    const xcb_get_property_cookie_t activeAsked = xcb_get_property(
-        qt, 0, root, X11::AtomsOf(qt)[X11::ActiveWindow], XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t activeAsked =
+        xcb_get_property(qt, 0, root, X11::AtomsOf(qt)[X11::ActiveWindow], XCB_ATOM_WINDOW, 0, 1);
     const X11::Reply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(qt, focusAsked, nullptr));
     const X11::Reply<xcb_get_property_reply_t> active(
         xcb_get_property_reply(qt, activeAsked, nullptr));
     WindowFocus found;
     found.Keyboard = focus && focus->focus == id;
-    found.NamedActive = active && active->type == XCB_ATOM_WINDOW &&
-                        xcb_get_property_value_length(active.get()) >= 4 &&
-                        *static_cast<const xcb_window_t*>(xcb_get_property_value(active.get())) == id;
+    found.NamedActive =
+        active && active->type == XCB_ATOM_WINDOW &&
+        xcb_get_property_value_length(active.get()) >= 4 &&
+        *static_cast<const xcb_window_t*>(xcb_get_property_value(active.get())) == id;
     return found;
 }
 
