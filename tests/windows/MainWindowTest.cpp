@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -544,6 +545,34 @@ TEST_F(MainWindowTest, FrameOffersMaximiseAndUndoesOtherResizes) {
         EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 392, 121));
         EXPECT_EQ(form.btnRight->geometry(), buttonPlace);
     }
+}
+
+// A window manager that answers every put-back with a size of its own is asked again only a few
+// times; the window then keeps what it gives.
+TEST_F(MainWindowTest, PutBackOfADraggedSizeStopsWhenTheWindowManagerKeepsRefusing) {
+    WriteFile("1945 8 15 ");
+    TForm1& form = Start();
+    const QSize designed = form.size();
+    const QSize refused(designed.width() + 100, designed.height() + 50);
+    struct Refuser : QObject {
+        Refuser(TForm1& window, QSize own) : Window(window), Own(own) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == &Window && event->type() == QEvent::Resize && Window.size() != Own) {
+                ++PutBacks;
+                QTimer::singleShot(0, &Window, [this] { Window.resize(Own); });
+            }
+            return false;
+        }
+        TForm1& Window;
+        QSize Own;
+        int PutBacks = 0;
+    } refuser(form, refused);
+    form.installEventFilter(&refuser);
+    form.resize(refused);
+    QTest::qWait(1500);
+    form.removeEventFilter(&refuser);
+    EXPECT_EQ(refuser.PutBacks, 3);
+    EXPECT_EQ(form.size(), refused);
 }
 
 // Every pixel of a chart column's line is a day line, an axis or a curve, never the black field.
