@@ -49,6 +49,8 @@ void TForm1::ShowOutlook(const TRefresh& refresh) {
         ToQString(Announcements.Next(BirthInWords(BirthDate), refresh.Description)));
 }
 
+// It changes the control the member pointer leads to; it is not const.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TForm1::ShowColumnTips(const TRefresh& refresh) {
     std::vector<TColumnTip> tips;
     for (const TColumnText& column : refresh.ColumnTips)

@@ -26,23 +26,23 @@ public:
     std::function<void()> Answer;
 
     void ShowMessage(std::string_view text) override {
-        Log.push_back("message " + std::string(text));
+        Log.emplace_back("message " + std::string(text));
     }
     void Beep() override { Log.emplace_back("beep"); }
     void ShowRhythms() override { Log.emplace_back("refresh"); }
-    void SetSavePair(bool on) override { Log.push_back(on ? "save on" : "save off"); }
-    void SetResetPair(bool on) override { Log.push_back(on ? "reset on" : "reset off"); }
+    void SetSavePair(bool on) override { Log.emplace_back(on ? "save on" : "save off"); }
+    void SetResetPair(bool on) override { Log.emplace_back(on ? "reset on" : "reset off"); }
     void ShowAbout() override { Log.emplace_back("about"); }
     void CloseMain() override { Log.emplace_back("close"); }
 
     void SetCaption(std::string_view caption) override {
-        Log.push_back("caption " + std::string(caption));
+        Log.emplace_back("caption " + std::string(caption));
     }
     void Setup(TDateTime, TDateTime MaxDate, TDateTime InitialDate) override {
         Initial = InitialDate;
         std::uint16_t y = 0, m = 0, d = 0;
         DecodeDate(MaxDate, y, m, d);
-        Log.push_back("setup max year " + std::to_string(y));
+        Log.emplace_back("setup max year " + std::to_string(y));
     }
     void ShowModal() override {
         std::uint16_t y = 0, m = 0, d = 0;
