@@ -205,7 +205,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 TCommands TForm1::Commands() {
-    return {*this, *frmYMDChange};
+    return {*this, frmYMDChange};
 }
 
 void TForm1::M_F_EXITClick(QObject* /*Sender*/) {

@@ -15,11 +15,11 @@ TDateTime LatestTargetDate() {
 }
 
 void TCommands::ChangeBirthDate() {
-    Dialog.SetCaption(kBirthDialogCaption);
+    Dialog->SetCaption(kBirthDialogCaption);
     const TDateTime initial = BirthDate.AsDateTime();
     // Yesterday at the current time of day: the year spinner stops at yesterday's year.
-    Dialog.Setup(EarliestBirthDate(), Now() - 1.0, initial);
-    Dialog.ShowModal();
+    Dialog->Setup(EarliestBirthDate(), Now() - 1.0, initial);
+    Dialog->ShowModal();
 
     const TDateTime picked = PickedDate.AsDateTime();
     if (picked == initial)
@@ -57,10 +57,10 @@ void TCommands::SaveBirthDate(const std::string& fileName) {
 }
 
 void TCommands::ChangeTargetDate() {
-    Dialog.SetCaption(kTargetDialogCaption);
+    Dialog->SetCaption(kTargetDialogCaption);
     const TDateTime initial = TargetDate.AsDateTime();
-    Dialog.Setup(BirthDate.AsDateTime(), LatestTargetDate(), initial);
-    Dialog.ShowModal();
+    Dialog->Setup(BirthDate.AsDateTime(), LatestTargetDate(), initial);
+    Dialog->ShowModal();
 
     const TDateTime picked = PickedDate.AsDateTime();
     if (picked == initial)

@@ -47,7 +47,9 @@ TDateTime LatestTargetDate();
 
 class TCommands {
 public:
-    TCommands(TMainFace& main, TDateDialogFace& dialog) : Main(main), Dialog(dialog) {}
+    // The dialog is needed by the two commands that pick a date only; a window without one yet
+    // (being built) runs the others.
+    TCommands(TMainFace& main, TDateDialogFace* dialog) : Main(main), Dialog(dialog) {}
 
     void ChangeBirthDate();
     void UndoBirthDate();
@@ -64,5 +66,5 @@ public:
 
 private:
     TMainFace& Main;
-    TDateDialogFace& Dialog;
+    TDateDialogFace* Dialog;
 };

@@ -267,7 +267,7 @@ void TForm1::DrawCurve(int period, Rgb colour) {
 }
 
 TCommands TForm1::Commands() {
-    return {*this, *frmYMDChange};
+    return {*this, frmYMDChange};
 }
 
 void TForm1::M_F_EXITClick(int /*Sender*/) {

@@ -70,7 +70,7 @@ protected:
 
     PinnedClock Clock{{2000, 5, 15, 12, 0, 0, 0}};
     RecordingFace Face;
-    TCommands Run{Face, Face};
+    TCommands Run{Face, &Face};
 };
 
 using Log = std::vector<std::string>;
