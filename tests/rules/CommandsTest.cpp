@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Dates.h"
 #include "Exceptions.h"
 #include "FileTestSupport.h"
 #include "PinnedClock.h"
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-TYMD Date(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
-    TYMD date;
-    date.SetDate(y, m, d);
-    return date;
-}
 
 // A face that writes down what the commands ask of it, in order; the dialog answers with the
 // date a test gives it, as OK would, or leaves PickedDate at the initial date, as Cancel would.

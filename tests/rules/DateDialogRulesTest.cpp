@@ -1,4 +1,5 @@
 #include "DateDialog.h"
+#include "Dates.h"
 #include "Exceptions.h"
 #include "FakeSpinner.h"
 #include "YMD.h"
@@ -35,11 +36,6 @@ protected:
     std::vector<std::string> Clamped;
 };
 
-TYMD Date(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
-    TYMD date;
-    date.SetDate(y, m, d);
-    return date;
-}
 } // namespace
 
 TEST_F(DialogRules, ArrowStepsKeepTheDayWithinTheMonth) {

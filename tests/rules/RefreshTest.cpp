@@ -1,17 +1,10 @@
 #include "Refresh.h"
 #include "DateText.h"
+#include "Dates.h"
 #include "Exceptions.h"
 #include "Texts.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-TYMD Date(std::uint16_t y, std::uint16_t m, std::uint16_t d) {
-    TYMD date;
-    date.SetDate(y, m, d);
-    return date;
-}
-} // namespace
 
 TEST(Refresh, WhatTheMainWindowShowsForADay) {
     SetShortDateFormat("yyyy/mm/dd");

@@ -6,11 +6,7 @@
 # Usage: days.sh <quib.exe> <render-chart.exe> <wine prefix template>
 source "$(dirname "$0")/wine-lib.sh"
 
-printf '1945 8 15 ' >Birth.txt
-start_exe
-wait_main_window
-today=$(days_between 1945-08-15 2000-05-15)
-expect_chart "$today" start
+start_on_the_usual_day
 label_today=$(label_band)
 # At start save, undo and both "今日に戻す" are disabled.
 expect_file_menu disabled

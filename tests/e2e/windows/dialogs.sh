@@ -6,11 +6,7 @@
 # Usage: dialogs.sh <quib.exe> <render-chart.exe> <wine prefix template>
 source "$(dirname "$0")/wine-lib.sh"
 
-printf '1945 8 15 ' >Birth.txt
-start_exe
-wait_main_window
-today=$(days_between 1945-08-15 2000-05-15)
-expect_chart "$today" start
+start_on_the_usual_day
 TITLE="Quib - 誕生日1945年8月15日"
 
 # Typed values run no handler, so month 2 with day 31 reaches OK as 2000-02-31.

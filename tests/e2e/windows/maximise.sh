@@ -7,11 +7,7 @@
 SHOW_WINDOW=$(realpath "$4")
 source "$(dirname "$0")/wine-lib.sh"
 
-printf '1945 8 15 ' >Birth.txt
-start_exe
-wait_main_window
-today=$(days_between 1945-08-15 2000-05-15)
-expect_chart "$today" start
+start_on_the_usual_day
 NORMAL_W=$CHART_W
 label_at_start=$(label_band)
 

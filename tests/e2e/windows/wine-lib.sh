@@ -180,6 +180,16 @@ expect_chart() {
     judged "$2"
 }
 
+# The usual start: birth date 1945-08-15, today 2000-05-15 ($today, the day count), the main
+# window up with render-chart's chart for that day.
+start_on_the_usual_day() {
+    printf '1945 8 15 ' >Birth.txt
+    start_exe
+    wait_main_window
+    today=$(days_between 1945-08-15 2000-05-15)
+    expect_chart "$today" start
+}
+
 # The rows of the date label under the chart (design rows 142 to 158, scaled as the chart is),
 # across the window: a digest of their pixels.
 label_band() {
