@@ -7,7 +7,11 @@
 
 namespace {
 std::string SignedPercent(int percent) {
-    return (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
+    // Built from a std::string: GCC 12 at -O3 warns falsely (-Wrestrict) of "a" + std::string.
+    std::string text = percent > 0 ? "+" : "";
+    text += std::to_string(percent);
+    text += '%';
+    return text;
 }
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {

@@ -17,7 +17,11 @@ TRefresh MakeRefresh(const TYMD& birth, const TYMD& target, int chartWidth) {
     for (std::size_t c = 0; c < Cycles.size(); ++c) {
         refresh.Status[c] = CycleStatus(n, Cycles[c]);
         refresh.Outlook[c] = CycleOutlook(Cycles[c], n, day);
-        refresh.Description += " " + std::string(Cycles[c].Name) + " " + refresh.Status[c];
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "a" + std::string.
+        refresh.Description.append(" ")
+            .append(Cycles[c].Name)
+            .append(" ")
+            .append(refresh.Status[c]);
     }
     for (int i = 0; i <= kChartIntervals; ++i) {
         const int offset = i - kDaysBeforeTarget;
