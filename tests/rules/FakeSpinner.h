@@ -39,7 +39,8 @@ public:
     int Max() const override { return Value.Max; }
     void SetMax(int value) override { Value.Max = static_cast<std::int16_t>(value); }
     std::string Text() override { return Box; }
-    void SetText(std::string_view text) override { Box = text; }
+    // A new string moved in: GCC 12 at -O3 warns falsely (-Wrestrict) of assigning a string_view.
+    void SetText(std::string_view text) override { Box = std::string(text); }
     void CommitComposition() override { ++Commits; }
 
     std::function<void(int)> Handler;
